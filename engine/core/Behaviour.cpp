@@ -1,0 +1,43 @@
+#include "engine/core/Behaviour.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace Engine {
+
+Behaviour::~Behaviour() {
+    if (World* w = World::TryCurrent()) w->Forget(*this);
+}
+
+TaskHandle Behaviour::StartTask(Task task) {
+    if (!Owner().ActiveInHierarchy()) {
+        Log::ErrorAt(&Owner(), "cannot start a frame task: the object is inactive");
+        return {};
+    }
+    return World::Current().Tasks().Start(std::move(task), GetHandle());
+}
+
+void Behaviour::StopAllTasks() { World::Current().Tasks().StopOwnedBy(GetHandle()); }
+
+void Behaviour::Invoke(std::string_view operation, float seconds) {
+    const TypeInfo* type = TypeRegistry::Instance().TypeOf(*this);
+    const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
+    if (!op)
+        throw std::invalid_argument(TypeName() + " has no operation \"" + std::string(operation) + "\"");
+    World::Current().Delayed().Schedule(GetHandle(), *op, seconds);
+}
+
+void Behaviour::CancelInvoke() { World::Current().Delayed().Cancel(GetHandle()); }
+
+void Behaviour::CancelInvoke(std::string_view operation) {
+    World::Current().Delayed().Cancel(GetHandle(), operation);
+}
+
+bool Behaviour::IsInvoking(std::string_view operation) const {
+    return World::Current().Delayed().IsScheduled(GetHandle(), operation);
+}
+
+}  // namespace Engine

@@ -1,0 +1,61 @@
+#include "engine/core/Handle.h"
+
+#include <vector>
+
+namespace Engine {
+namespace {
+
+struct Slot {
+    Entity* entity = nullptr;
+    std::uint32_t generation = 0;
+};
+
+struct Table {
+    std::vector<Slot> slots{1};  // slot 0 is never used, so index 0 is never valid
+    std::vector<std::uint32_t> free;
+    std::size_t live = 0;
+};
+
+Table& GetTable() {
+    static Table table;
+    return table;
+}
+
+}  // namespace
+
+Entity::Entity() {
+    Table& t = GetTable();
+    std::uint32_t index;
+    if (!t.free.empty()) {
+        index = t.free.back();
+        t.free.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(t.slots.size());
+        t.slots.emplace_back();
+    }
+    Slot& slot = t.slots[index];
+    if (++slot.generation == 0) slot.generation = 1;  // wrap past "none"
+    slot.entity = this;
+    _handle = {index, slot.generation};
+    ++t.live;
+}
+
+Entity::~Entity() {
+    Table& t = GetTable();
+    Slot& slot = t.slots[_handle.index];
+    slot.entity = nullptr;
+    t.free.push_back(_handle.index);
+    --t.live;
+}
+
+Entity* Entity::Resolve(Handle handle) {
+    if (handle.generation == 0) return nullptr;
+    const Table& t = GetTable();
+    if (handle.index >= t.slots.size()) return nullptr;
+    const Slot& slot = t.slots[handle.index];
+    return slot.generation == handle.generation ? slot.entity : nullptr;
+}
+
+std::size_t Entity::LiveCount() { return GetTable().live; }
+
+}  // namespace Engine

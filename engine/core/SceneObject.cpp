@@ -1,0 +1,50 @@
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+SceneObject::SceneObject(Scene& scene, std::string name_)
+    : name(std::move(name_)), _transform(*this), _scene(&scene) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const Transform* t = &_transform; t; t = t->Parent())
+        if (!t->Owner()._activeSelf) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    const bool was = ActiveInHierarchy();
+    _activeSelf = active;
+    const bool now = ActiveInHierarchy();
+    if (was != now)
+        if (World* w = World::TryCurrent()) w->OnActivityChanged(*this, now);
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c._owner = this;
+    _components.push_back(std::move(component));
+    if (World* w = World::TryCurrent()) w->OnAttached(c);
+}
+
+void SceneObject::RemoveComponent(Component& component) {
+    auto it = std::find_if(_components.begin(), _components.end(),
+                           [&](const auto& c) { return c.get() == &component; });
+    if (it != _components.end()) _components.erase(it);
+}
+
+std::string SceneObject::Path() const {
+    std::string path = name;
+    for (const Transform* t = _transform.Parent(); t; t = t->Parent()) path = t->Owner().name + "/" + path;
+    return path;
+}
+
+}  // namespace Engine

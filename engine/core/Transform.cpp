@@ -1,0 +1,216 @@
+#include "engine/core/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+// --- Euler angles ---------------------------------------------------------------------------
+
+glm::quat EulerToQuat(glm::vec3 degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;  // z is applied first, then x, then y
+}
+
+namespace {
+float Wrap360(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    if (d >= 360.0f) d -= 360.0f;
+    return d;
+}
+}  // namespace
+
+glm::vec3 QuatToEuler(glm::quat q) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    auto at = [&](int row, int col) { return m[col][row]; };  // glm is column-major
+    const float sx = std::clamp(-at(1, 2), -1.0f, 1.0f);
+    float x = std::asin(sx), y, z;
+    if (std::abs(sx) < 0.9999999f) {
+        y = std::atan2(at(0, 2), at(2, 2));
+        z = std::atan2(at(1, 0), at(1, 1));
+    } else {  // looking straight up or down: fold the roll into the yaw
+        y = std::atan2(-at(2, 0), at(0, 0));
+        z = 0.0f;
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+// --- hierarchy ------------------------------------------------------------------------------
+
+std::vector<Transform*>& Transform::SiblingList() const {
+    if (_parent) return _parent->_children;
+    return _owner->GetScene()._roots;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+    if (parent == _parent) return;
+    if (parent && parent->IsChildOf(*this))
+        throw std::invalid_argument("cannot parent '" + _owner->name + "' under its own descendant");
+
+    const bool wasActive = _owner->ActiveInHierarchy();
+    const glm::vec3 worldPosition = Position();
+    const glm::quat worldRotation = Rotation();
+    const glm::vec3 worldScale = LossyScale();
+    const std::optional<glm::vec3> euler = _localEuler;
+
+    auto& siblings = SiblingList();
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+
+    Scene& from = _owner->GetScene();
+    Scene& to = parent ? parent->_owner->GetScene() : from;
+    if (&to != &from) {
+        std::vector<SceneObject*> subtree;
+        _owner->VisitDepthFirst(true, [&](const SceneObject& o) {
+            subtree.push_back(const_cast<SceneObject*>(&o));
+            return true;
+        });
+        for (SceneObject* o : subtree) to.Adopt(from.Take(*o));
+    }
+
+    _parent = parent;
+    SiblingList().push_back(this);
+
+    if (keepWorld) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        const glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
+        auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+        _localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                       safeDiv(worldScale.z, parentScale.z)};
+        if (!parent) _localEuler = euler;
+    }
+    Touch();
+
+    const bool isActive = _owner->ActiveInHierarchy();
+    if (wasActive != isActive)
+        if (World* w = World::TryCurrent()) w->OnActivityChanged(*_owner, isActive);
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& siblings = SiblingList();
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& siblings = SiblingList();
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + clamped, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view head = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (const Transform* child : current->_children)
+            if (child->_owner->name == head) {
+                next = child;
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return const_cast<Transform*>(current);
+}
+
+// --- local placement ------------------------------------------------------------------------
+
+void Transform::SetLocalPosition(glm::vec3 p) {
+    _localPosition = p;
+    Touch();
+}
+
+void Transform::SetLocalRotation(glm::quat q) {
+    _localRotation = glm::normalize(q);
+    _localEuler.reset();
+    Touch();
+}
+
+glm::vec3 Transform::LocalEulerAngles() const {
+    return _localEuler ? *_localEuler : QuatToEuler(_localRotation);
+}
+
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+    _localRotation = EulerToQuat(degrees);
+    _localEuler = degrees;
+    Touch();
+}
+
+void Transform::SetLocalScale(glm::vec3 s) {
+    _localScale = s;
+    Touch();
+}
+
+// --- world placement ------------------------------------------------------------------------
+
+glm::mat4 Transform::LocalToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                      glm::scale(glm::mat4(1.0f), _localScale);
+    return _parent ? _parent->LocalToWorld() * local : local;
+}
+
+glm::vec3 Transform::Position() const {
+    return _parent ? glm::vec3(_parent->LocalToWorld() * glm::vec4(_localPosition, 1.0f)) : _localPosition;
+}
+
+void Transform::SetPosition(glm::vec3 p) {
+    _localPosition = _parent ? glm::vec3(_parent->WorldToLocal() * glm::vec4(p, 1.0f)) : p;
+    Touch();
+}
+
+glm::quat Transform::Rotation() const {
+    return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+}
+
+void Transform::SetRotation(glm::quat q) {
+    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * q : q);
+    _localEuler.reset();
+    Touch();
+}
+
+glm::vec3 Transform::EulerAngles() const {
+    if (!_parent) return LocalEulerAngles();
+    return QuatToEuler(Rotation());
+}
+
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+    if (!_parent) return SetLocalEulerAngles(degrees);
+    SetRotation(EulerToQuat(degrees));
+}
+
+glm::vec3 Transform::LossyScale() const {
+    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
+
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+    return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+}
+
+}  // namespace Engine

@@ -1,0 +1,155 @@
+// The world: the loaded scenes, the lifecycle of their objects and components, and the
+// per-frame services (clock, frame tasks, delayed calls). One world exists at a time and is
+// reachable as World::Current(); FrameLoop drives it frame by frame.
+//
+// Hook rules:
+// - creation (Awake) runs once, when the object is first active in a live scene, followed by
+//   the enable hook if the component is enabled; objects of a loaded scene get theirs in
+//   execution order of their classes, ties in scene order;
+// - the first-frame hook (Start) runs in step 4 of the next frame, only while active and enabled;
+// - the disable hook runs when an enabled component stops being active and enabled;
+// - the destruction hook runs for components whose creation hook ran.
+// Failures inside hooks are logged with the object's name and the frame goes on.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/loop/DelayedCalls.h"
+#include "engine/loop/TaskScheduler.h"
+#include "engine/loop/Time.h"
+
+namespace Engine {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world in use; throws std::logic_error when none exists.
+    static World& Current();
+    static World* TryCurrent();
+
+    // --- scenes ---------------------------------------------------------------------------
+    // The scene new objects go to. A world starts with one empty live scene.
+    Scene& ActiveScene() { return *_scenes.front(); }
+    // Objects that survive scene loads live here.
+    Scene& PersistentScene() { return *_persistent; }
+    // A new, not yet live scene, for loaders to fill.
+    std::unique_ptr<Scene> NewStagingScene(std::string name);
+    // Replaces the loaded scenes with a staged one (persistent objects stay), makes it live
+    // and runs its objects' creation and enable hooks.
+    Scene& ActivateScene(std::unique_ptr<Scene> staged);
+    // Shorthand: an object at the root of the active scene.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Moves a root object (with its subtree) into the persistent scene.
+    void KeepAcrossLoads(SceneObject& object);
+
+    // Static hooks run once, before the first scene is activated.
+    static void AddBeforeFirstSceneLoad(std::function<void()> hook);
+
+    // --- lookup ---------------------------------------------------------------------------
+    // First component of type T on an active object of the loaded scenes, in scene order
+    // (the active scene's roots depth first, then the persistent scene's).
+    template <class T>
+    T* FindObjectOfType() const {
+        T* found = nullptr;
+        ForEachLoadedRoot([&](SceneObject& root) {
+            if (!found) found = root.GetComponentInChildren<T>(false);
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> all;
+        ForEachLoadedRoot([&](SceneObject& root) {
+            for (T* t : root.GetComponentsInChildren<T>(false)) all.push_back(t);
+            return true;
+        });
+        return all;
+    }
+    // First active object with this exact name.
+    SceneObject* FindObject(std::string_view name) const;
+
+    // --- destruction ----------------------------------------------------------------------
+    // At the end of the frame (step 11).
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    // At once: hooks run, links go none immediately.
+    void DestroyImmediate(SceneObject& object);
+    void DestroyImmediate(Component& component);
+
+    // --- services -------------------------------------------------------------------------
+    TimeState& Clock() { return _clock; }
+    TaskScheduler& Tasks() { return _tasks; }
+    DelayedCalls& Delayed() { return _delayed; }
+
+    // --- frame phases (called by FrameLoop) -----------------------------------------------
+    void RunStarts();        // step 4
+    void RunUpdates();       // step 5
+    void RunLateUpdates();   // step 10
+    void RunFixedUpdates();  // step 3
+    void RunPendingDestroys();  // step 11
+    void SendPause(bool paused);
+    // Trigger hooks of every active, enabled behaviour on the object (physics calls these).
+    void SendTriggerEnter(SceneObject& object, Collider& other);
+    void SendTriggerExit(SceneObject& object, Collider& other);
+
+    // Number of behaviours in the per-frame list (for tests and benchmarks).
+    std::size_t UpdateListSize() const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Scene;
+    class BehaviourList;
+
+    friend class Behaviour;
+    friend class Transform;
+    void OnAttached(Component& component);
+    void Forget(Behaviour& behaviour);  // a behaviour being deleted leaves every list
+    void OnActivityChanged(SceneObject& root, bool nowActive);
+    void ActivateAll(const std::vector<Handle>& components);
+    void RunBeforeFirstSceneLoad();
+    void Awaken(Component& component);
+    void Enable(Component& component);
+    void Disable(Component& component);
+    void RunHook(Component& component, const char* hook, void (*call)(Component&));
+    void DestroyNow(SceneObject& object);
+    void DestroyNow(Component& component, bool detach);
+    template <class F>
+    void ForEachLoadedRoot(F&& f) const {
+        for (const auto& scene : _scenes)
+            for (Transform* root : scene->Roots())
+                if (!f(root->Owner())) return;
+        for (Transform* root : _persistent->Roots())
+            if (!f(root->Owner())) return;
+    }
+
+    TimeState _clock;
+    TaskScheduler _tasks{_clock};
+    DelayedCalls _delayed{_clock};
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    std::unique_ptr<Scene> _persistent;
+    std::unique_ptr<BehaviourList> _behaviours;
+    std::vector<Handle> _startQueue;
+    std::vector<Handle> _pendingDestroy;
+    std::uint64_t _nextSequence = 1;
+    bool _firstSceneActivated = false;
+};
+
+// Shorthands for game code, acting on the current world.
+template <class T>
+T* FindObjectOfType() { return World::Current().FindObjectOfType<T>(); }
+inline void Destroy(SceneObject& object) { World::Current().Destroy(object); }
+inline void Destroy(Component& component) { World::Current().Destroy(component); }
+
+}  // namespace Engine

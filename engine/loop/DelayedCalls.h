@@ -1,0 +1,41 @@
+// Delayed calls: a behaviour's operation, named by text, run once after N seconds of game
+// time (step 8 of the frame), in the order they were scheduled.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/loop/Time.h"
+
+namespace Engine {
+
+struct OperationInfo;
+
+class DelayedCalls {
+public:
+    explicit DelayedCalls(const TimeState& clock) : _clock(clock) {}
+
+    void Schedule(Handle owner, const OperationInfo& operation, float seconds);
+    // Step 8: runs every call that is due. Failures are logged and the rest go on.
+    void RunDue();
+
+    void Cancel(Handle owner);
+    void Cancel(Handle owner, std::string_view name);
+    bool IsScheduled(Handle owner, std::string_view name) const;
+    std::size_t Count() const;
+
+private:
+    struct Call {
+        Handle owner;
+        const OperationInfo* operation;
+        double start;
+        double delay;
+        bool live;
+    };
+    const TimeState& _clock;
+    std::vector<Call> _calls;
+};
+
+}  // namespace Engine

@@ -1,0 +1,55 @@
+// The frame loop: runs one frame of a world in the engine's fixed order of eleven steps.
+//
+//   1 input         platform events become input state           (FrameSystem::PollInput)
+//   2 time          scaled and unscaled frame time advance
+//   3 physics       at the fixed interval: physics-step hooks, then FrameSystem::PhysicsStep
+//   4 first frame   first-frame hooks of behaviours that have not had one
+//   5 update        FrameSystem::BeforeUpdate (UI pointer routing), then per-frame hooks
+//   6 tweens        FrameSystem::AdvanceTweens
+//   7 tasks         frame tasks whose wait is over, in start order
+//   8 delayed       delayed calls that are due
+//   9 animators     FrameSystem::Animate
+//  10 late          late per-frame hooks, then FrameSystem::AfterLateUpdate (UI layout)
+//  11 end           pending destructions, then FrameSystem::Present (draw and present)
+//
+// Engine modules plug into the steps as FrameSystems; they are not owned by the loop.
+#pragma once
+
+#include <vector>
+
+namespace Engine {
+
+class World;
+
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void PollInput() {}
+    virtual void PhysicsStep() {}
+    virtual void BeforeUpdate() {}
+    virtual void AdvanceTweens() {}
+    virtual void Animate() {}
+    virtual void AfterLateUpdate() {}
+    virtual void Present() {}
+};
+
+class FrameLoop {
+public:
+    explicit FrameLoop(World& world) : _world(world) {}
+
+    // Systems run in the order added within each step. The caller keeps them alive.
+    void AddSystem(FrameSystem& system);
+    void RemoveSystem(FrameSystem& system);
+
+    // Runs one frame that took `realSeconds` of wall time (headless: 1 / target frame rate).
+    void RunFrame(float realSeconds);
+    // The fixed step of the headless shell.
+    float HeadlessStep() const;
+
+private:
+    World& _world;
+    std::vector<FrameSystem*> _systems;
+    double _physicsAccumulator = 0.0;
+};
+
+}  // namespace Engine

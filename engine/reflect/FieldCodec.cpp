@@ -1,0 +1,65 @@
+#include "engine/reflect/FieldCodec.h"
+
+#include "engine/core/Component.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace Engine {
+
+std::string JsonKindName(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::boolean: return "true or false";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned: return "a whole number";
+        case nlohmann::json::value_t::number_float: return "a number";
+        case nlohmann::json::value_t::string: return "a text";
+        case nlohmann::json::value_t::array: return "a list";
+        case nlohmann::json::value_t::object: return "an object";
+        default: return "an unknown value";
+    }
+}
+
+void ThrowExpected(std::string_view expected, const nlohmann::json& got) {
+    throw FieldError("expected " + std::string(expected) + ", got " + JsonKindName(got));
+}
+
+namespace {
+float HexByte(const std::string& text, std::size_t at) {
+    return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f;
+}
+}  // namespace
+
+void FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, FieldReader&) {
+    if (j.is_string()) {
+        const auto text = j.get<std::string>();
+        const bool hex = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+                         text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        if (!hex) throw FieldError("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + text + "\"");
+        out = {HexByte(text, 1), HexByte(text, 3), HexByte(text, 5), text.size() == 9 ? HexByte(text, 7) : 1.0f};
+        return;
+    }
+    if (!j.is_array() || j.size() < 3 || j.size() > 4) ThrowExpected("a colour [r, g, b(, a)]", j);
+    float c[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) ThrowExpected("a colour [r, g, b(, a)]", j);
+        c[i] = j[i].get<float>();
+    }
+    out = {c[0], c[1], c[2], c[3]};
+}
+
+SceneObject* ReadObjectRef(const nlohmann::json& j, FieldReader& reader) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string())
+        ThrowExpected("a reference {\"ref\": \"Path/To/Object\"}", j);
+    for (const auto& [key, value] : j.items())
+        if (key != "ref" && key != "component") throw FieldError("unknown key \"" + key + "\" in a reference");
+    return &reader.ResolveObject(j["ref"].get<std::string>());
+}
+
+Component* FindComponentByName(SceneObject& object, std::string_view typeName) {
+    for (const auto& c : object.Components())
+        if (TypeNameOf(typeid(*c)) == typeName) return c.get();
+    return nullptr;
+}
+
+}  // namespace Engine

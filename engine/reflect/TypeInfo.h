@@ -1,0 +1,48 @@
+// What the engine knows of a component type: its registered name, how to make one, its
+// execution order, its editor-set fields and its operations callable by name.
+// TypeInfo objects are owned by the TypeRegistry and live for the whole process.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+class FieldReader;
+
+struct OperationInfo {
+    std::string name;
+    std::function<void(Component&)> call;
+};
+
+struct FieldInfo {
+    std::string name;
+    // Reads a JSON value into the field; throws FieldError on a value of the wrong kind.
+    std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
+};
+
+class TypeInfo {
+public:
+    std::string name;  // "Game.FadeController"
+    const std::type_info* type = nullptr;
+    int executionOrder = 0;
+    std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+    const TypeInfo* base = nullptr;                       // fields and operations are inherited
+
+    // Searches this type, then its bases.
+    const OperationInfo* FindOperation(std::string_view operation) const;
+    const FieldInfo* FindField(std::string_view field) const;
+
+    std::deque<OperationInfo> operations;  // a deque: schedulers keep pointers to entries
+    std::vector<FieldInfo> fields;
+};
+
+}  // namespace Engine

@@ -1,0 +1,54 @@
+#include "engine/reflect/TypeRegistry.h"
+
+#include <stdexcept>
+
+namespace Engine {
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view operation) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& op : t->operations)
+            if (op.name == operation) return &op;
+    return nullptr;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& f : t->fields)
+            if (f.name == field) return &f;
+    return nullptr;
+}
+
+TypeRegistry& TypeRegistry::Instance() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+TypeInfo& TypeRegistry::Add(std::string name, const std::type_info& type) {
+    if (_byName.count(name)) throw std::logic_error("type registered twice: " + name);
+    if (_byType.count(type)) throw std::logic_error("class registered twice, as " + name);
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->type = &type;
+    TypeInfo& ref = *info;
+    _byType[type] = &ref;
+    _byName[name] = std::move(info);
+    SetTypeName(type, name);
+    return ref;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = _byName.find(std::string(name));
+    return it == _byName.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::Find(const std::type_info& type) const {
+    auto it = _byType.find(type);
+    return it == _byType.end() ? nullptr : it->second;
+}
+
+std::unique_ptr<Component> TypeRegistry::Create(std::string_view name) const {
+    const TypeInfo* info = Find(name);
+    return info && info->create ? info->create() : nullptr;
+}
+
+}  // namespace Engine
