@@ -20,17 +20,22 @@ TaskHandle Behaviour::StartTask(Task task) {
     return World::Current().Tasks().Start(std::move(task), GetHandle());
 }
 
-void Behaviour::StopAllTasks() { World::Current().Tasks().StopOwnedBy(GetHandle()); }
+void Behaviour::StopAllTasks() {
+    World::Current().Tasks().StopOwnedBy(GetHandle());
+}
 
 void Behaviour::Invoke(std::string_view operation, float seconds) {
     const TypeInfo* type = TypeRegistry::Instance().TypeOf(*this);
     const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
     if (!op)
-        throw std::invalid_argument(TypeName() + " has no operation \"" + std::string(operation) + "\"");
+        throw std::invalid_argument(TypeName() + " has no operation \"" + std::string(operation) +
+                                    "\"");
     World::Current().Delayed().Schedule(GetHandle(), *op, seconds);
 }
 
-void Behaviour::CancelInvoke() { World::Current().Delayed().Cancel(GetHandle()); }
+void Behaviour::CancelInvoke() {
+    World::Current().Delayed().Cancel(GetHandle());
+}
 
 void Behaviour::CancelInvoke(std::string_view operation) {
     World::Current().Delayed().Cancel(GetHandle(), operation);

@@ -17,7 +17,11 @@ void Component::SetEnabled(bool enabled) {
         w->Disable(*this);
 }
 
-std::string Component::TypeName() const { return TypeNameOf(typeid(*this)); }
-int Component::ExecutionOrder() const { return ExecutionOrderOf(typeid(*this)); }
+std::string Component::TypeName() const {
+    return TypeNameOf(typeid(*this));
+}
+int Component::ExecutionOrder() const {
+    return ExecutionOrderOf(typeid(*this));
+}
 
 }  // namespace Engine

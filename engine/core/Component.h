@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Link.h"
 #include "engine/core/SceneObject.h"
 
 namespace Engine {
@@ -28,7 +29,9 @@ public:
 
     // --- lookups on the same object -------------------------------------------------------
     template <class T>
-    T* GetComponent() const { return _owner->GetComponent<T>(); }
+    T* GetComponent() const {
+        return _owner->GetComponent<T>();
+    }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         return _owner->GetComponentInChildren<T>(includeInactive);

@@ -56,6 +56,8 @@ Entity* Entity::Resolve(Handle handle) {
     return slot.generation == handle.generation ? slot.entity : nullptr;
 }
 
-std::size_t Entity::LiveCount() { return GetTable().live; }
+std::size_t Entity::LiveCount() {
+    return GetTable().live;
+}
 
 }  // namespace Engine

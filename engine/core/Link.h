@@ -17,11 +17,11 @@ class Link {
 public:
     Link() = default;
     Link(std::nullptr_t) {}
-    Link(T* target) : _handle(target ? static_cast<const Entity*>(target)->GetHandle() : Handle{}) {}
+    Link(T* target)
+        : _handle(target ? static_cast<const Entity*>(target)->GetHandle() : Handle{}) {}
     Link(T& target) : _handle(static_cast<const Entity&>(target).GetHandle()) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Link(const Link<U>& other) : Link(other.TryGet()) {}
+    requires std::is_base_of_v<T, U> Link(const Link<U>& other) : Link(other.TryGet()) {}
 
     // The target, or nullptr when none.
     T* TryGet() const { return static_cast<T*>(Entity::Resolve(_handle)); }
@@ -44,8 +44,9 @@ public:
 
 private:
     [[noreturn]] void ThrowMissing() const {
-        throw MissingObjectError("missing object: the link to " + TypeNameOf(typeid(T)) +
-                                 (_handle.IsNone() ? " was never set" : " points at a destroyed object"));
+        throw MissingObjectError(
+            "missing object: the link to " + TypeNameOf(typeid(T)) +
+            (_handle.IsNone() ? " was never set" : " points at a destroyed object"));
     }
     Handle _handle;
 };

@@ -25,9 +25,15 @@ LogSink& Sink() {
 
 }  // namespace
 
-void Log::SetEnabled(bool enabled) { g_enabled = enabled; }
-bool Log::IsEnabled() { return g_enabled || g_forceOn; }
-void Log::SetForceOn(bool forceOn) { g_forceOn = forceOn; }
+void Log::SetEnabled(bool enabled) {
+    g_enabled = enabled;
+}
+bool Log::IsEnabled() {
+    return g_enabled || g_forceOn;
+}
+void Log::SetForceOn(bool forceOn) {
+    g_forceOn = forceOn;
+}
 
 LogSink Log::SetSink(LogSink sink) {
     LogSink previous = std::move(Sink());
@@ -43,9 +49,12 @@ void Log::Write(LogLevel level, const SceneObject* context, std::string_view mes
 
 std::string_view ToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }

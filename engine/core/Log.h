@@ -39,7 +39,8 @@ public:
 
     template <class... Args>
     static void Info(fmt::format_string<Args...> f, Args&&... args) {
-        if (IsEnabled()) Write(LogLevel::Info, nullptr, fmt::format(f, std::forward<Args>(args)...));
+        if (IsEnabled())
+            Write(LogLevel::Info, nullptr, fmt::format(f, std::forward<Args>(args)...));
     }
     template <class... Args>
     static void Warning(fmt::format_string<Args...> f, Args&&... args) {
@@ -48,7 +49,8 @@ public:
     }
     template <class... Args>
     static void Error(fmt::format_string<Args...> f, Args&&... args) {
-        if (IsEnabled()) Write(LogLevel::Error, nullptr, fmt::format(f, std::forward<Args>(args)...));
+        if (IsEnabled())
+            Write(LogLevel::Error, nullptr, fmt::format(f, std::forward<Args>(args)...));
     }
     // Forms with a context object, whose name is attached to the line.
     template <class... Args>

@@ -14,7 +14,8 @@ Scene::~Scene() {
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
-    if (parent && &parent->GetScene() != this) return parent->GetScene().CreateObject(std::move(name), parent);
+    if (parent && &parent->GetScene() != this)
+        return parent->GetScene().CreateObject(std::move(name), parent);
     auto object = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& ref = *object;
     ref._slot = _objects.size();

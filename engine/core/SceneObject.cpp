@@ -28,6 +28,12 @@ void SceneObject::SetActive(bool active) {
         if (World* w = World::TryCurrent()) w->OnActivityChanged(*this, now);
 }
 
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
+    Component& ref = *component;
+    Attach(std::move(component));
+    return ref;
+}
+
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._owner = this;
@@ -43,7 +49,8 @@ void SceneObject::RemoveComponent(Component& component) {
 
 std::string SceneObject::Path() const {
     std::string path = name;
-    for (const Transform* t = _transform.Parent(); t; t = t->Parent()) path = t->Owner().name + "/" + path;
+    for (const Transform* t = _transform.Parent(); t; t = t->Parent())
+        path = t->Owner().name + "/" + path;
     return path;
 }
 

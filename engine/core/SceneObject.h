@@ -45,6 +45,8 @@ public:
         Attach(std::move(component));
         return ref;
     }
+    // Adds a component made elsewhere (the scene loader makes them by type name).
+    Component& AddComponent(std::unique_ptr<Component> component);
     // On this object only; the first match in order of addition.
     template <class T>
     T* GetComponent() const {

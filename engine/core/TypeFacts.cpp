@@ -22,8 +22,8 @@ std::unordered_map<std::type_index, Facts>& Table() {
 
 std::string Demangle(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> text(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return status == 0 && text ? std::string(text.get()) : std::string(mangled);
 }
 
@@ -40,7 +40,11 @@ int ExecutionOrderOf(const std::type_info& type) {
     return it == Table().end() ? 0 : it->second.order;
 }
 
-void SetTypeName(const std::type_info& type, std::string name) { Table()[type].name = std::move(name); }
-void SetExecutionOrder(const std::type_info& type, int order) { Table()[type].order = order; }
+void SetTypeName(const std::type_info& type, std::string name) {
+    Table()[type].name = std::move(name);
+}
+void SetExecutionOrder(const std::type_info& type, int order) {
+    Table()[type].order = order;
+}
 
 }  // namespace Engine

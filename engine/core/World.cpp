@@ -23,7 +23,9 @@ bool RunsBefore(const Component& a, const Component& b) {
 
 }  // namespace
 
-TaskScheduler* TaskScheduler::Current() { return g_currentTasks; }
+TaskScheduler* TaskScheduler::Current() {
+    return g_currentTasks;
+}
 
 // The per-frame list: behaviours that are active and enabled, sorted by execution order then
 // creation. Additions wait in a side list until the next phase begins, so a phase never sees
@@ -67,11 +69,13 @@ private:
         std::sort(_pending.begin(), _pending.end(), Before);
         std::vector<Behaviour*> merged;
         merged.reserve(_list.size() + _pending.size());
-        std::merge(_list.begin(), _list.end(), _pending.begin(), _pending.end(), std::back_inserter(merged), Before);
+        std::merge(_list.begin(), _list.end(), _pending.begin(), _pending.end(),
+                   std::back_inserter(merged), Before);
         _list.swap(merged);
         _pending.clear();
         _holes = false;
-        for (std::size_t i = 0; i < _list.size(); ++i) _list[i]->_slot = static_cast<std::int64_t>(i);
+        for (std::size_t i = 0; i < _list.size(); ++i)
+            _list[i]->_slot = static_cast<std::int64_t>(i);
     }
 
     std::vector<Behaviour*> _list;
@@ -108,7 +112,9 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::TryCurrent() { return g_current; }
+World* World::TryCurrent() {
+    return g_current;
+}
 
 void World::AddBeforeFirstSceneLoad(std::function<void()> hook) {
     BeforeFirstSceneLoadHooks().push_back(std::move(hook));
@@ -216,7 +222,8 @@ void World::ActivateAll(const std::vector<Handle>& components) {
         if (!c || c->_destroying || !c->Owner().ActiveInHierarchy()) continue;
         if (!c->_awoken) Awaken(*c);
         c = static_cast<Component*>(Entity::Resolve(h));  // creation may destroy it
-        if (c && !c->_destroying && c->_enabled && !c->_enableHooked && c->Owner().ActiveInHierarchy())
+        if (c && !c->_destroying && c->_enabled && !c->_enableHooked &&
+            c->Owner().ActiveInHierarchy())
             Enable(*c);
     }
 }
@@ -289,8 +296,12 @@ void World::Destroy(Component& component) {
     _pendingDestroy.push_back(component.GetHandle());
 }
 
-void World::DestroyImmediate(SceneObject& object) { DestroyNow(object); }
-void World::DestroyImmediate(Component& component) { DestroyNow(component, true); }
+void World::DestroyImmediate(SceneObject& object) {
+    DestroyNow(object);
+}
+void World::DestroyImmediate(Component& component) {
+    DestroyNow(component, true);
+}
 
 void World::RunPendingDestroys() {
     // Destructions requested by destruction hooks run in the same pass.
@@ -355,7 +366,8 @@ void World::RunStarts() {
             b->_startQueued = false;
             if (!b->_started && b->_enableHooked) due.push_back(b);
         }
-    std::stable_sort(due.begin(), due.end(), [](const Behaviour* a, const Behaviour* b) { return RunsBefore(*a, *b); });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Behaviour* a, const Behaviour* b) { return RunsBefore(*a, *b); });
     std::vector<Handle> handles;
     for (Behaviour* b : due) handles.push_back(b->GetHandle());
     for (Handle h : handles) {
@@ -368,19 +380,23 @@ void World::RunStarts() {
 
 void World::RunUpdates() {
     _behaviours->ForEach([this](Behaviour& b) {
-        if (b._started) RunHook(b, "Update", [](Component& c) { static_cast<Behaviour&>(c).Update(); });
+        if (b._started)
+            RunHook(b, "Update", [](Component& c) { static_cast<Behaviour&>(c).Update(); });
     });
 }
 
 void World::RunLateUpdates() {
     _behaviours->ForEach([this](Behaviour& b) {
-        if (b._started) RunHook(b, "LateUpdate", [](Component& c) { static_cast<Behaviour&>(c).LateUpdate(); });
+        if (b._started)
+            RunHook(b, "LateUpdate", [](Component& c) { static_cast<Behaviour&>(c).LateUpdate(); });
     });
 }
 
 void World::RunFixedUpdates() {
     _behaviours->ForEach([this](Behaviour& b) {
-        if (b._started) RunHook(b, "FixedUpdate", [](Component& c) { static_cast<Behaviour&>(c).FixedUpdate(); });
+        if (b._started)
+            RunHook(b, "FixedUpdate",
+                    [](Component& c) { static_cast<Behaviour&>(c).FixedUpdate(); });
     });
 }
 
@@ -430,6 +446,8 @@ void World::SendTriggerExit(SceneObject& object, Collider& other) {
     });
 }
 
-std::size_t World::UpdateListSize() const { return _behaviours->Size(); }
+std::size_t World::UpdateListSize() const {
+    return _behaviours->Size();
+}
 
 }  // namespace Engine

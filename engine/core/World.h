@@ -93,10 +93,10 @@ public:
     DelayedCalls& Delayed() { return _delayed; }
 
     // --- frame phases (called by FrameLoop) -----------------------------------------------
-    void RunStarts();        // step 4
-    void RunUpdates();       // step 5
-    void RunLateUpdates();   // step 10
-    void RunFixedUpdates();  // step 3
+    void RunStarts();           // step 4
+    void RunUpdates();          // step 5
+    void RunLateUpdates();      // step 10
+    void RunFixedUpdates();     // step 3
     void RunPendingDestroys();  // step 11
     void SendPause(bool paused);
     // Trigger hooks of every active, enabled behaviour on the object (physics calls these).
@@ -148,8 +148,14 @@ private:
 
 // Shorthands for game code, acting on the current world.
 template <class T>
-T* FindObjectOfType() { return World::Current().FindObjectOfType<T>(); }
-inline void Destroy(SceneObject& object) { World::Current().Destroy(object); }
-inline void Destroy(Component& component) { World::Current().Destroy(component); }
+T* FindObjectOfType() {
+    return World::Current().FindObjectOfType<T>();
+}
+inline void Destroy(SceneObject& object) {
+    World::Current().Destroy(object);
+}
+inline void Destroy(Component& component) {
+    World::Current().Destroy(component);
+}
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
-// Where content lives (scenes, templates, animations, sounds, text resources) and the
-// text resources loaded by name. The root defaults to "content" beside the executable.
+// Where content lives (scenes, templates, animations, sounds, text resources) and the text
+// resources loaded by name. The root is process-wide and defaults to "content" beside the
+// executable; set it once at start-up, from the main thread.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +12,7 @@ namespace Engine {
 
 class Content {
 public:
+    // An empty path restores the default root.
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
     // A path below the root ("scenes/race.json"); absolute paths are returned unchanged.
@@ -19,8 +21,10 @@ public:
 
 class TextResources {
 public:
-    // The text resource of this name from content/resources (the file NAME, NAME.json or
-    // NAME.txt, first found); none when absent. Names with "/" or ".." are refused (none).
+    // The text resource of this name from <root>/resources: the file NAME, NAME.json or
+    // NAME.txt, the first that exists, read byte for byte. None when absent, and for names
+    // that could reach outside the folder (empty, or holding "/", "\", ".." or a NUL).
+    // Throws std::runtime_error naming the file when it exists but cannot be read.
     static std::optional<std::string> Load(std::string_view name);
 };
 

@@ -27,7 +27,8 @@ void DelayedCalls::RunDue() {
         try {
             op->call(*target);
         } catch (const std::exception& e) {
-            Log::ErrorAt(&target->Owner(), "delayed call {}.{} failed: {}", target->TypeName(), op->name, e.what());
+            Log::ErrorAt(&target->Owner(), "delayed call {}.{} failed: {}", target->TypeName(),
+                         op->name, e.what());
         }
     }
     std::erase_if(_calls, [](const Call& c) { return !c.live; });
@@ -44,12 +45,14 @@ void DelayedCalls::Cancel(Handle owner, std::string_view name) {
 }
 
 bool DelayedCalls::IsScheduled(Handle owner, std::string_view name) const {
-    return std::any_of(_calls.begin(), _calls.end(),
-                       [&](const Call& c) { return c.live && c.owner == owner && c.operation->name == name; });
+    return std::any_of(_calls.begin(), _calls.end(), [&](const Call& c) {
+        return c.live && c.owner == owner && c.operation->name == name;
+    });
 }
 
 std::size_t DelayedCalls::Count() const {
-    return static_cast<std::size_t>(std::count_if(_calls.begin(), _calls.end(), [](const Call& c) { return c.live; }));
+    return static_cast<std::size_t>(
+        std::count_if(_calls.begin(), _calls.end(), [](const Call& c) { return c.live; }));
 }
 
 }  // namespace Engine

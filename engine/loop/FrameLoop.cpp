@@ -20,9 +20,13 @@ void Guarded(const char* step, F&& f) {
 }
 }  // namespace
 
-void FrameLoop::AddSystem(FrameSystem& system) { _systems.push_back(&system); }
+void FrameLoop::AddSystem(FrameSystem& system) {
+    _systems.push_back(&system);
+}
 
-void FrameLoop::RemoveSystem(FrameSystem& system) { std::erase(_systems, &system); }
+void FrameLoop::RemoveSystem(FrameSystem& system) {
+    std::erase(_systems, &system);
+}
 
 float FrameLoop::HeadlessStep() const {
     const int fps = _world.Clock().targetFrameRate;
@@ -45,7 +49,8 @@ void FrameLoop::RunFrame(float realSeconds) {
 
     // 3. physics at the fixed interval
     _physicsAccumulator += clock.deltaTime;
-    for (int n = 0; n < MaxPhysicsStepsPerFrame && _physicsAccumulator + 1e-9 >= clock.fixedDeltaTime; ++n) {
+    for (int n = 0;
+         n < MaxPhysicsStepsPerFrame && _physicsAccumulator + 1e-9 >= clock.fixedDeltaTime; ++n) {
         _physicsAccumulator -= clock.fixedDeltaTime;
         clock.fixedTime += clock.fixedDeltaTime;
         clock.inPhysicsStep = true;

@@ -16,7 +16,9 @@ Task::~Task() {
     if (_coroutine) _coroutine.destroy();  // never started
 }
 
-Task::ChildAwaiter Task::operator co_await() && { return ChildAwaiter{std::move(*this), {}}; }
+Task::ChildAwaiter Task::operator co_await() && {
+    return ChildAwaiter{std::move(*this), {}};
+}
 
 bool TaskHandle::IsRunning() const {
     TaskScheduler* s = TaskScheduler::Current();

@@ -42,7 +42,8 @@ public:
 private:
     friend class TaskScheduler;
     friend struct TaskPromise;
-    TaskHandle(std::uint32_t index, std::uint32_t generation) : _index(index), _generation(generation) {}
+    TaskHandle(std::uint32_t index, std::uint32_t generation)
+        : _index(index), _generation(generation) {}
     std::uint32_t _index = 0;
     std::uint32_t _generation = 0;
 };
@@ -76,13 +77,17 @@ struct HandleAwaiter {
     void await_suspend(std::coroutine_handle<TaskPromise> h);
     void await_resume() const noexcept {}
 };
-inline HandleAwaiter operator co_await(TaskHandle handle) { return {handle}; }
+inline HandleAwaiter operator co_await(TaskHandle handle) {
+    return {handle};
+}
 
 // --- promise (scheduler internals) --------------------------------------------------------
 enum class WaitKind : std::uint8_t { None, Frame, Seconds, UnscaledSeconds, Task };
 
 struct TaskPromise {
-    Task get_return_object() { return Task(std::coroutine_handle<TaskPromise>::from_promise(*this)); }
+    Task get_return_object() {
+        return Task(std::coroutine_handle<TaskPromise>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}

@@ -35,7 +35,9 @@ TaskPromise::SimpleAwaiter TaskPromise::await_transform(WaitUnscaledSeconds w) {
     return {};
 }
 
-Task::ChildAwaiter TaskPromise::await_transform(Task&& child) { return std::move(child).operator co_await(); }
+Task::ChildAwaiter TaskPromise::await_transform(Task&& child) {
+    return std::move(child).operator co_await();
+}
 
 bool Task::ChildAwaiter::await_suspend(std::coroutine_handle<TaskPromise> parent) {
     TaskScheduler& s = *parent.promise().scheduler;
@@ -102,9 +104,12 @@ TaskHandle TaskScheduler::StartRecord(std::coroutine_handle<TaskPromise> corouti
 
 bool TaskScheduler::IsDue(const Record& r) const {
     switch (r.wait) {
-        case WaitKind::None: return false;
-        case WaitKind::Frame: return _clock.frameCount >= r.resumeFrame;
-        case WaitKind::Seconds: return _clock.gameTime - r.waitStart + TimeEpsilon >= r.waitLength;
+        case WaitKind::None:
+            return false;
+        case WaitKind::Frame:
+            return _clock.frameCount >= r.resumeFrame;
+        case WaitKind::Seconds:
+            return _clock.gameTime - r.waitStart + TimeEpsilon >= r.waitLength;
         case WaitKind::UnscaledSeconds:
             return _clock.unscaledTime - r.waitStart + TimeEpsilon >= r.waitLength;
         case WaitKind::Task: {
@@ -181,7 +186,8 @@ void TaskScheduler::End(std::uint32_t index) {
     const std::uint32_t waiter = std::exchange(r.waiter, 0);
     if (waiter != 0) {
         Record& w = _records[waiter];
-        if (w.alive && !w.running && !w.stopRequested && w.wait == WaitKind::Task && w.waitingOn == index)
+        if (w.alive && !w.running && !w.stopRequested && w.wait == WaitKind::Task &&
+            w.waitingOn == index)
             Step(waiter);
     }
 }

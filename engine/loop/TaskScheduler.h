@@ -45,19 +45,20 @@ private:
         std::uint32_t generation = 0;
         Handle owner;
         WaitKind wait = WaitKind::None;
-        std::uint64_t resumeFrame = 0;   // Frame: resume at this frame or later
-        double waitStart = 0.0;          // Seconds kinds: clock at the wait
+        std::uint64_t resumeFrame = 0;  // Frame: resume at this frame or later
+        double waitStart = 0.0;         // Seconds kinds: clock at the wait
         double waitLength = 0.0;
-        std::uint32_t waitingOn = 0;     // Task: record index awaited
-        std::uint32_t waiter = 0;        // record index of a task awaiting this one (0: none)
-        std::uint32_t parent = 0;        // inline parent: stopping it stops this one
+        std::uint32_t waitingOn = 0;  // Task: record index awaited
+        std::uint32_t waiter = 0;     // record index of a task awaiting this one (0: none)
+        std::uint32_t parent = 0;     // inline parent: stopping it stops this one
         std::uint64_t startSeq = 0;
         bool alive = false;
         bool running = false;
         bool stopRequested = false;
     };
 
-    TaskHandle StartRecord(std::coroutine_handle<TaskPromise> coroutine, Handle owner, std::uint32_t parent);
+    TaskHandle StartRecord(std::coroutine_handle<TaskPromise> coroutine, Handle owner,
+                           std::uint32_t parent);
     void Step(std::uint32_t index);  // resumes once, then handles completion
     void End(std::uint32_t index);   // frees the record, wakes its waiter
     bool IsDue(const Record& r) const;

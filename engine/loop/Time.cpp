@@ -7,30 +7,52 @@
 
 namespace Engine {
 namespace {
-TimeState& Clock() { return World::Current().Clock(); }
+TimeState& Clock() {
+    return World::Current().Clock();
+}
 }  // namespace
 
 float Time::DeltaTime() {
     const TimeState& c = Clock();
     return c.inPhysicsStep ? c.fixedDeltaTime : c.deltaTime;
 }
-float Time::UnscaledDeltaTime() { return Clock().unscaledDeltaTime; }
-float Time::TimeScale() { return Clock().timeScale; }
+float Time::UnscaledDeltaTime() {
+    return Clock().unscaledDeltaTime;
+}
+float Time::TimeScale() {
+    return Clock().timeScale;
+}
 void Time::SetTimeScale(float scale) {
     if (!(scale >= 0.0f)) throw std::invalid_argument("time scale must be zero or more");
     Clock().timeScale = scale;
 }
-double Time::GameTime() { return Clock().gameTime; }
-double Time::UnscaledTime() { return Clock().unscaledTime; }
-std::uint64_t Time::FrameCount() { return Clock().frameCount; }
-float Time::FixedDeltaTime() { return Clock().fixedDeltaTime; }
+double Time::GameTime() {
+    return Clock().gameTime;
+}
+double Time::UnscaledTime() {
+    return Clock().unscaledTime;
+}
+std::uint64_t Time::FrameCount() {
+    return Clock().frameCount;
+}
+float Time::FixedDeltaTime() {
+    return Clock().fixedDeltaTime;
+}
 void Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds > 0.0f)) throw std::invalid_argument("the physics interval must be positive");
     Clock().fixedDeltaTime = seconds;
 }
-int Time::TargetFrameRate() { return Clock().targetFrameRate; }
-void Time::SetTargetFrameRate(int framesPerSecond) { Clock().targetFrameRate = framesPerSecond; }
-int Time::VSyncCount() { return Clock().vSyncCount; }
-void Time::SetVSyncCount(int count) { Clock().vSyncCount = std::clamp(count, 0, 4); }
+int Time::TargetFrameRate() {
+    return Clock().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int framesPerSecond) {
+    Clock().targetFrameRate = framesPerSecond;
+}
+int Time::VSyncCount() {
+    return Clock().vSyncCount;
+}
+void Time::SetVSyncCount(int count) {
+    Clock().vSyncCount = std::clamp(count, 0, 4);
+}
 
 }  // namespace Engine

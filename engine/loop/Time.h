@@ -8,17 +8,17 @@ namespace Engine {
 
 // The clock of one world; FrameLoop advances it in step 2 of each frame.
 struct TimeState {
-    float deltaTime = 0.0f;          // scaled frame time (the fixed interval inside physics steps)
+    float deltaTime = 0.0f;  // scaled frame time (the fixed interval inside physics steps)
     float unscaledDeltaTime = 0.0f;
     float timeScale = 1.0f;
-    float fixedDeltaTime = 0.02f;    // physics interval
+    float fixedDeltaTime = 0.02f;          // physics interval
     float maximumDeltaTime = 1.0f / 3.0f;  // longer real frames are cut to this
-    double gameTime = 0.0;           // accumulated scaled time
+    double gameTime = 0.0;                 // accumulated scaled time
     double unscaledTime = 0.0;
     double fixedTime = 0.0;
-    std::uint64_t frameCount = 0;    // frames begun, the current one included
-    int targetFrameRate = 60;        // <= 0: as fast as possible
-    int vSyncCount = 0;              // 0: off; n: present every n-th vertical blank
+    std::uint64_t frameCount = 0;  // frames begun, the current one included
+    int targetFrameRate = 60;      // <= 0: as fast as possible
+    int vSyncCount = 0;            // 0: off; n: present every n-th vertical blank
     bool inPhysicsStep = false;
 };
 

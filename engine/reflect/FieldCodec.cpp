@@ -7,15 +7,23 @@ namespace Engine {
 
 std::string JsonKindName(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "true or false";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "true or false";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "a whole number";
-        case nlohmann::json::value_t::number_float: return "a number";
-        case nlohmann::json::value_t::string: return "a text";
-        case nlohmann::json::value_t::array: return "a list";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "an unknown value";
+        case nlohmann::json::value_t::number_unsigned:
+            return "a whole number";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        case nlohmann::json::value_t::string:
+            return "a text";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "an unknown value";
     }
 }
 
@@ -34,8 +42,11 @@ void FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, FieldReader&) 
         const auto text = j.get<std::string>();
         const bool hex = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
                          text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-        if (!hex) throw FieldError("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + text + "\"");
-        out = {HexByte(text, 1), HexByte(text, 3), HexByte(text, 5), text.size() == 9 ? HexByte(text, 7) : 1.0f};
+        if (!hex)
+            throw FieldError("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + text +
+                             "\"");
+        out = {HexByte(text, 1), HexByte(text, 3), HexByte(text, 5),
+               text.size() == 9 ? HexByte(text, 7) : 1.0f};
         return;
     }
     if (!j.is_array() || j.size() < 3 || j.size() > 4) ThrowExpected("a colour [r, g, b(, a)]", j);
@@ -52,7 +63,8 @@ SceneObject* ReadObjectRef(const nlohmann::json& j, FieldReader& reader) {
     if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string())
         ThrowExpected("a reference {\"ref\": \"Path/To/Object\"}", j);
     for (const auto& [key, value] : j.items())
-        if (key != "ref" && key != "component") throw FieldError("unknown key \"" + key + "\" in a reference");
+        if (key != "ref" && key != "component")
+            throw FieldError("unknown key \"" + key + "\" in a reference");
     return &reader.ResolveObject(j["ref"].get<std::string>());
 }
 

@@ -65,8 +65,10 @@ struct FieldCodec<std::string> {
 
 template <int N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
-    static void Read(const nlohmann::json& j, glm::vec<N, float, glm::defaultp>& out, FieldReader&) {
-        if (!j.is_array() || j.size() != N) ThrowExpected("a list of " + std::to_string(N) + " numbers", j);
+    static void Read(const nlohmann::json& j, glm::vec<N, float, glm::defaultp>& out,
+                     FieldReader&) {
+        if (!j.is_array() || j.size() != N)
+            ThrowExpected("a list of " + std::to_string(N) + " numbers", j);
         for (int i = 0; i < N; ++i) {
             if (!j[i].is_number()) ThrowExpected("a list of " + std::to_string(N) + " numbers", j);
             out[i] = j[i].get<float>();
@@ -130,7 +132,8 @@ struct FieldCodec<Link<T>> {
         } else {
             T* target = nullptr;
             if (j.contains("component")) {
-                if (!j["component"].is_string()) ThrowExpected("a component type name", j["component"]);
+                if (!j["component"].is_string())
+                    ThrowExpected("a component type name", j["component"]);
                 const auto name = j["component"].get<std::string>();
                 target = dynamic_cast<T*>(FindComponentByName(*object, name));
                 if (!target)

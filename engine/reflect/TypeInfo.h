@@ -35,7 +35,7 @@ public:
     const std::type_info* type = nullptr;
     int executionOrder = 0;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
-    const TypeInfo* base = nullptr;                       // fields and operations are inherited
+    const TypeInfo* base = nullptr;                      // fields and operations are inherited
 
     // Searches this type, then its bases.
     const OperationInfo* FindOperation(std::string_view operation) const;

@@ -36,7 +36,9 @@ public:
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(const std::type_info& type) const;
     template <class T>
-    const TypeInfo* Find() const { return Find(typeid(T)); }
+    const TypeInfo* Find() const {
+        return Find(typeid(T));
+    }
     // The registered type of this component's class, or nullptr.
     const TypeInfo* TypeOf(const Component& component) const { return Find(typeid(component)); }
 
@@ -69,7 +71,8 @@ public:
     template <class C>
     TypeBuilder& Operation(std::string name, void (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>, "the operation must belong to the registered type");
-        _info.operations.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+        _info.operations.push_back(
+            {std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
 

@@ -16,7 +16,8 @@ namespace TestSupport {
 class LogCapture {
 public:
     LogCapture() {
-        _previous = Engine::Log::SetSink([this](const Engine::LogLine& line) { lines.push_back(line); });
+        _previous =
+            Engine::Log::SetSink([this](const Engine::LogLine& line) { lines.push_back(line); });
     }
     ~LogCapture() { Engine::Log::SetSink(std::move(_previous)); }
     bool Contains(std::string_view text) const {

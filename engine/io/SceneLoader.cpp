@@ -1,0 +1,310 @@
+#include "engine/io/SceneLoader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
+#include "engine/io/Content.h"
+#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace Engine {
+namespace {
+
+using Json = nlohmann::json;
+
+// Where a piece of JSON came from: its file, and the root that its references are relative to
+// (an instance's root inside a template; none for the scene file itself).
+struct Origin {
+    std::string file;
+    SceneObject* refRoot = nullptr;
+};
+
+struct PendingFields {
+    Component* component;
+    const Json* values;
+    Origin origin;
+};
+
+const std::set<std::string> ObjectKeys = {"name",     "active",   "layer",      "position",
+                                          "rotation", "scale",    "components", "children",
+                                          "template", "overrides"};
+const std::set<std::string> OverrideKeys = {"name",     "active", "layer",     "position",
+                                            "rotation", "scale",  "components"};
+
+class Loader final : public FieldReader {
+public:
+    Loader(Scene& scene) : _scene(scene) {}
+
+    void LoadRoot(const Json& document, const std::string& file) {
+        if (!document.is_object() || !document.contains("objects") ||
+            !document["objects"].is_array())
+            throw SceneLoadError(file + ": expected {\"objects\": [...]} at the top");
+        for (const auto& [key, value] : document.items())
+            if (key != "objects")
+                throw SceneLoadError(file + ": unknown key \"" + key + "\" at the top");
+        const Origin origin{file, nullptr};
+        for (const Json& object : document["objects"]) Build(object, nullptr, origin);
+        ApplyFields();
+    }
+
+    SceneObject& ResolveObject(std::string_view path) override {
+        SceneObject* found = nullptr;
+        if (_resolveRoot) {
+            if (path == ".")
+                found = _resolveRoot;
+            else if (Transform* t = _resolveRoot->GetTransform().Find(path))
+                found = &t->Owner();
+        } else {
+            found = _scene.Find(path);
+        }
+        if (!found)
+            throw FieldError(
+                "reference \"" + std::string(path) + "\" names no object" +
+                (_resolveRoot ? " under '" + _resolveRoot->Path() + "'" : std::string()));
+        return *found;
+    }
+
+private:
+    [[noreturn]] static void Fail(const Origin& origin, const std::string& where,
+                                  const std::string& what) {
+        throw SceneLoadError(origin.file + ": " + where + ": " + what);
+    }
+    static std::string ObjectWhere(const SceneObject* parent, const Json& j) {
+        std::string name = j.is_object() && j.contains("name") && j["name"].is_string()
+                               ? j["name"].get<std::string>()
+                               : std::string("?");
+        return "object '" + (parent ? parent->Path() + "/" : std::string()) + name + "'";
+    }
+
+    // A template's root takes that template's file as its references' root (templateRoot).
+    SceneObject& Build(const Json& j, SceneObject* parent, Origin origin,
+                       bool templateRoot = false) {
+        if (!j.is_object())
+            Fail(origin, parent ? "object under '" + parent->Path() + "'" : "top level",
+                 "expected an object, got " + JsonKindName(j));
+        const std::string where = ObjectWhere(parent, j);
+        for (const auto& [key, value] : j.items())
+            if (!ObjectKeys.count(key)) Fail(origin, where, "unknown key \"" + key + "\"");
+        if (j.contains("template")) return BuildInstance(j, parent, origin, where, templateRoot);
+        if (j.contains("overrides"))
+            Fail(origin, where, "\"overrides\" belongs to template instances");
+
+        SceneObject& object = _scene.CreateObject(ReadName(j, origin, where), parent);
+        if (templateRoot) origin.refRoot = &object;
+        ApplyPlacement(object, j, origin, where);
+        if (j.contains("components")) {
+            const Json& list = j["components"];
+            if (!list.is_array())
+                Fail(origin, where, "\"components\": expected a list, got " + JsonKindName(list));
+            for (const Json& c : list) AddComponent(object, c, origin);
+        }
+        BuildChildren(object, j, origin, where);
+        return object;
+    }
+
+    SceneObject& BuildInstance(const Json& j, SceneObject* parent, Origin origin,
+                               const std::string& where, bool templateRoot) {
+        if (!j["template"].is_string())
+            Fail(origin, where,
+                 "\"template\": expected a name, got " + JsonKindName(j["template"]));
+        if (j.contains("components"))
+            Fail(origin, where, "add components through \"overrides\" of the template");
+        const std::string name = j["template"].get<std::string>();
+        if (name.empty() || name.find("..") != std::string::npos ||
+            name.find('\\') != std::string::npos)
+            Fail(origin, where, "bad template name \"" + name + "\"");
+        for (const std::string& open : _templateStack)
+            if (open == name) {
+                std::string cycle;
+                for (const std::string& t : _templateStack) cycle += t + " -> ";
+                Fail(origin, where, "template cycle: " + cycle + name);
+            }
+        const std::string file = Content::PathOf("templates/" + name + ".json").string();
+        const Json& document = TemplateDocument(file, origin, where);
+
+        _templateStack.push_back(name);
+        SceneObject& root = Build(document, parent, Origin{file, nullptr}, true);
+        _templateStack.pop_back();
+        if (templateRoot) origin.refRoot = &root;  // a template whose root is an instance
+
+        if (j.contains("name")) root.name = ReadName(j, origin, where);
+        ApplyPlacement(root, j, origin, where);
+        if (j.contains("overrides")) ApplyOverrides(root, j["overrides"], origin, where);
+        BuildChildren(root, j, origin, where);
+        return root;
+    }
+
+    const Json& TemplateDocument(const std::string& file, const Origin& origin,
+                                 const std::string& where) {
+        auto it = _templates.find(file);
+        if (it != _templates.end()) return it->second;
+        std::ifstream in(file, std::ios::binary);
+        if (!in) Fail(origin, where, "template file " + file + " cannot be opened");
+        std::stringstream text;
+        text << in.rdbuf();
+        Json document;
+        try {
+            document = Json::parse(text.str());
+        } catch (const Json::parse_error& e) {
+            throw SceneLoadError(file + ": bad JSON: " + e.what());
+        }
+        return _templates.emplace(file, std::move(document)).first->second;
+    }
+
+    void ApplyOverrides(SceneObject& root, const Json& overrides, const Origin& origin,
+                        const std::string& where) {
+        if (!overrides.is_object())
+            Fail(origin, where, "\"overrides\": expected an object of paths");
+        for (const auto& [path, values] : overrides.items()) {
+            const std::string at = where + ", override \"" + path + "\"";
+            SceneObject* target = &root;
+            if (!path.empty() && path != ".") {
+                Transform* t = root.GetTransform().Find(path);
+                if (!t) Fail(origin, at, "no such object in the template");
+                target = &t->Owner();
+            }
+            if (!values.is_object())
+                Fail(origin, at, "expected an object, got " + JsonKindName(values));
+            for (const auto& [key, value] : values.items())
+                if (!OverrideKeys.count(key)) Fail(origin, at, "unknown key \"" + key + "\"");
+            if (values.contains("name")) target->name = ReadName(values, origin, at);
+            ApplyPlacement(*target, values, origin, at);
+            if (!values.contains("components")) continue;
+            const Json& components = values["components"];
+            if (!components.is_object())
+                Fail(origin, at, "\"components\": expected an object of type names");
+            for (const auto& [type, fields] : components.items()) {
+                Component* c = FindComponentByName(*target, type);
+                if (!c) Fail(origin, at, "the object has no component " + type);
+                if (!fields.is_object())
+                    Fail(origin, at + ", component " + type, "expected an object of fields");
+                _pending.push_back({c, &fields, origin});
+            }
+        }
+    }
+
+    void BuildChildren(SceneObject& object, const Json& j, const Origin& origin,
+                       const std::string& where) {
+        if (!j.contains("children")) return;
+        const Json& children = j["children"];
+        if (!children.is_array())
+            Fail(origin, where, "\"children\": expected a list, got " + JsonKindName(children));
+        for (const Json& child : children) Build(child, &object, origin);
+    }
+
+    static std::string ReadName(const Json& j, const Origin& origin, const std::string& where) {
+        if (!j.contains("name")) Fail(origin, where, "an object needs a \"name\"");
+        if (!j["name"].is_string())
+            Fail(origin, where, "\"name\": expected a text, got " + JsonKindName(j["name"]));
+        return j["name"].get<std::string>();
+    }
+
+    void ApplyPlacement(SceneObject& object, const Json& j, const Origin& origin,
+                        const std::string& where) {
+        FieldReader& self = *this;
+        auto read = [&](const char* key, auto& out) {
+            if (!j.contains(key)) return false;
+            try {
+                FieldCodec<std::decay_t<decltype(out)>>::Read(j[key], out, self);
+            } catch (const FieldError& e) {
+                Fail(origin, where, std::string("\"") + key + "\": " + e.what());
+            }
+            return true;
+        };
+        bool active = true;
+        if (read("active", active)) object.SetActive(active);
+        int layer = 0;
+        if (read("layer", layer)) object.layer = layer;
+        glm::vec3 v(0.0f);
+        Transform& t = object.GetTransform();
+        if (read("position", v)) t.SetLocalPosition(v);
+        if (read("rotation", v)) t.SetLocalEulerAngles(v);
+        if (read("scale", v)) t.SetLocalScale(v);
+    }
+
+    void AddComponent(SceneObject& object, const Json& c, const Origin& origin) {
+        const std::string where = "object '" + object.Path() + "'";
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            Fail(origin, where, "a component needs {\"type\": NAME, ...}");
+        const std::string type = c["type"].get<std::string>();
+        const TypeInfo* info = TypeRegistry::Instance().Find(type);
+        if (!info) Fail(origin, where, "unknown component type " + type);
+        if (!info->create)
+            Fail(origin, where, "component type " + type + " cannot be made (abstract)");
+        Component& component = object.AddComponent(info->create());
+        if (c.contains("enabled")) {
+            if (!c["enabled"].is_boolean())
+                Fail(origin, where + ", component " + type, "\"enabled\": expected true or false");
+            component.SetEnabled(c["enabled"].get<bool>());
+        }
+        _pending.push_back({&component, &c, origin});
+    }
+
+    void ApplyFields() {
+        for (const PendingFields& p : _pending) {
+            Component& c = *p.component;
+            const TypeInfo* info = TypeRegistry::Instance().TypeOf(c);
+            const std::string where =
+                "object '" + c.Owner().Path() + "', component " + c.TypeName();
+            _resolveRoot = p.origin.refRoot;
+            for (const auto& [key, value] : p.values->items()) {
+                if (key == "type" || key == "enabled") continue;
+                const FieldInfo* field = info ? info->FindField(key) : nullptr;
+                if (!field) Fail(p.origin, where, "unknown field \"" + key + "\"");
+                try {
+                    field->read(c, value, *this);
+                } catch (const FieldError& e) {
+                    Fail(p.origin, where + ", field \"" + key + "\"", e.what());
+                } catch (const std::exception& e) {
+                    Fail(p.origin, where + ", field \"" + key + "\"", e.what());
+                }
+            }
+        }
+        _resolveRoot = nullptr;
+    }
+
+private:
+    Scene& _scene;
+    std::vector<PendingFields> _pending;
+    std::vector<std::string> _templateStack;
+    std::map<std::string, Json> _templates;
+    SceneObject* _resolveRoot = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> SceneLoader::StageText(World& world, std::string_view text,
+                                              const std::string& label) {
+    Json document;
+    try {
+        document = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw SceneLoadError(label + ": bad JSON: " + e.what());
+    }
+    std::unique_ptr<Scene> scene =
+        world.NewStagingScene(std::filesystem::path(label).stem().string());
+    Loader loader(*scene);
+    loader.LoadRoot(document, label);  // on a throw, the staging scene goes with its objects
+    return scene;
+}
+
+std::unique_ptr<Scene> SceneLoader::Stage(World& world, const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SceneLoadError(file.string() + ": cannot open the scene file");
+    std::stringstream text;
+    text << in.rdbuf();
+    return StageText(world, text.str(), file.string());
+}
+
+Scene& SceneLoader::Load(World& world, const std::filesystem::path& file) {
+    return world.ActivateScene(Stage(world, file));
+}
+
+}  // namespace Engine
