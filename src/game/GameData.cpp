@@ -1,0 +1,23 @@
+#include "src/game/GameData.h"
+
+#include "engine/io/PreferenceStore.h"
+
+namespace Game {
+
+int GameData::StageCount() {
+    return Engine::Prefs::GetInt(SaveDataKey::StageCount, 1);
+}
+
+void GameData::SetStageCount(int value) {
+    Engine::Prefs::SetInt(SaveDataKey::StageCount, value);
+    Engine::Prefs::Save();
+}
+
+// The arrival counter and the flags survive a re-created component; the codes do not.
+void GameData::Awake() {
+    GameState = StateNotStarted;
+    GameSubState = SubStateReady;
+    TangleStartState = {};
+}
+
+}  // namespace Game

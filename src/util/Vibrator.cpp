@@ -1,0 +1,7 @@
+#include "src/util/Vibrator.h"
+
+namespace Core::Utils {
+
+void Vibrator::Play(Type) {}
+
+}  // namespace Core::Utils
