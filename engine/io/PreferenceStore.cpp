@@ -1,0 +1,330 @@
+#include "engine/io/PreferenceStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* TempMarker = ".tmp-";
+constexpr std::size_t TempSuffixLength = 6;  // mkstemp's XXXXXX
+
+[[noreturn]] void ThrowSaveError(const fs::path& file, const char* step, int error) {
+    throw std::system_error(error, std::system_category(),
+                            fmt::format("cannot save preferences to {} ({})", file.string(), step));
+}
+
+fs::path FolderOf(const fs::path& file) {
+    fs::path folder = file.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+// A file descriptor closed on every path out, so that a failed save leaks nothing.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : _fd(fd) {}
+    ~FileDescriptor() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return _fd; }
+    // Closes now and reports the error, which for a written file can be the first sign of a
+    // failed write.
+    int Close() {
+        int fd = _fd;
+        _fd = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int _fd;
+};
+
+// Syncs a folder so that entries created or renamed in it survive a power cut. Returns 0 or
+// the OS error; folders that cannot be synced on this file system count as synced.
+int SyncFolder(const fs::path& folder) {
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() < 0) return errno;
+    if (::fsync(fd.Get()) != 0 && errno != EINVAL) return errno;
+    return 0;
+}
+
+// Creates the folder and its missing ancestors, syncing the parent of each new one.
+void CreateFolder(const fs::path& file, const fs::path& folder) {
+    std::vector<fs::path> missing;
+    struct stat info {};
+    for (fs::path p = folder; !p.empty(); p = p.parent_path()) {
+        if (::stat(p.c_str(), &info) == 0) break;
+        if (errno != ENOENT) ThrowSaveError(file, "cannot inspect its folder", errno);
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0755) != 0 && errno != EEXIST)
+            ThrowSaveError(file, "cannot create its folder", errno);
+        if (int error = SyncFolder(FolderOf(*it)))
+            ThrowSaveError(file, "cannot sync its folder", error);
+    }
+}
+
+void WriteAll(const fs::path& file, int fd, const std::string& text) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            ThrowSaveError(file, "cannot write", errno);
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+// Replaces the file with the text: temporary file, flush, rename, sync the folder.
+void ReplaceFile(const fs::path& file, const std::string& text) {
+    const fs::path folder = FolderOf(file);
+    CreateFolder(file, folder);
+
+    std::string tempName = file.string() + TempMarker + std::string(TempSuffixLength, 'X');
+    FileDescriptor fd(::mkostemp(tempName.data(), O_CLOEXEC));
+    if (fd.Get() < 0) ThrowSaveError(file, "cannot create a temporary file", errno);
+    // Removes the temporary file unless it became the store's file.
+    struct TempGuard {
+        const std::string& name;
+        bool renamed = false;
+        ~TempGuard() {
+            if (!renamed) ::unlink(name.c_str());
+        }
+    } guard{tempName};
+
+    WriteAll(file, fd.Get(), text);
+    if (::fsync(fd.Get()) != 0) ThrowSaveError(file, "cannot flush to disk", errno);
+    if (int error = fd.Close()) ThrowSaveError(file, "cannot close", error);
+    if (::rename(tempName.c_str(), file.c_str()) != 0)
+        ThrowSaveError(file, "cannot replace", errno);
+    guard.renamed = true;
+    // The new contents are in place; without this sync a power cut could still bring the old
+    // ones back, so a failure is reported rather than passed over.
+    if (int error = SyncFolder(folder)) ThrowSaveError(file, "cannot sync its folder", error);
+}
+
+// Temporary files of saves that were interrupted before their rename.
+void RemoveStaleTempFiles(const fs::path& file) {
+    const std::string prefix = file.filename().string() + TempMarker;
+    std::error_code ec;
+    for (fs::directory_iterator it(FolderOf(file), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + TempSuffixLength && name.starts_with(prefix) &&
+            it->is_regular_file(ec))
+            ::unlink(it->path().c_str());
+    }
+}
+
+enum class ReadOutcome { Missing, Read, NotAFile, Failed };
+
+ReadOutcome ReadWholeFile(const fs::path& file, std::string& text, int& error) {
+    // Non-blocking so that a pipe at this path cannot hang the start-up.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        error = errno;
+        return error == ENOENT || error == ENOTDIR ? ReadOutcome::Missing : ReadOutcome::Failed;
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0) {
+        error = errno;
+        return ReadOutcome::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) return ReadOutcome::NotAFile;
+    char buffer[4096];
+    for (;;) {
+        ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return ReadOutcome::Failed;
+        }
+        if (got == 0) return ReadOutcome::Read;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+// The values of a file's text, or none (with the reason) when it is not an object of 32-bit
+// integers.
+std::optional<std::map<std::string, int, std::less<>>> ParseValues(const std::string& text,
+                                                                   std::string& reason) {
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        reason = "not JSON";
+        return std::nullopt;
+    }
+    if (!json.is_object()) {
+        reason = "not a JSON object";
+        return std::nullopt;
+    }
+    std::map<std::string, int, std::less<>> values;
+    for (const auto& [key, value] : json.items()) {
+        bool fits = false;
+        if (value.is_number_unsigned())
+            fits = value.get<std::uint64_t>() <=
+                   static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+        else if (value.is_number_integer())
+            fits = value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                   value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+        if (!fits) {
+            reason = fmt::format("the value of \"{}\" is not a 32-bit integer", key);
+            return std::nullopt;
+        }
+        values[key] = value.get<int>();
+    }
+    return values;
+}
+
+// Renames an unreadable file to the first free "<file>.corrupt-N"; empty when it cannot.
+fs::path KeepAside(const fs::path& file) {
+    for (int n = 1; n < 10000; ++n) {
+        fs::path aside = file;
+        aside += ".corrupt-" + std::to_string(n);
+        struct stat info {};
+        if (::lstat(aside.c_str(), &info) == 0) continue;
+        if (errno != ENOENT) break;
+        if (::rename(file.c_str(), aside.c_str()) == 0) return aside;
+        break;
+    }
+    return {};
+}
+
+bool IsUtf8(std::string_view text) {
+    try {
+        (void)nlohmann::json(std::string(text)).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
+}
+
+std::unique_ptr<PreferenceStore>& ProcessStore() {
+    static std::unique_ptr<PreferenceStore> store;
+    return store;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
+    RemoveStaleTempFiles(_file);
+    Read();
+}
+
+void PreferenceStore::Read() {
+    std::string text;
+    int error = 0;
+    std::string reason;
+    switch (ReadWholeFile(_file, text, error)) {
+        case ReadOutcome::Missing:
+            return;
+        case ReadOutcome::NotAFile:
+            // Moving a folder out of the way would surprise whoever put it there; Save reports it.
+            Log::Error("preference file {} is not a file; starting with an empty store",
+                       _file.string());
+            return;
+        case ReadOutcome::Failed:
+            reason = std::system_category().message(error);
+            break;
+        case ReadOutcome::Read:
+            if (auto values = ParseValues(text, reason)) {
+                _values = std::move(*values);
+                return;
+            }
+            break;
+    }
+    _keptAside = KeepAside(_file);
+    if (_keptAside.empty())
+        Log::Error("preference file {} cannot be read ({}) nor moved aside; starting empty",
+                   _file.string(), reason);
+    else
+        Log::Warning("preference file {} cannot be read ({}); kept aside as {}; starting empty",
+                     _file.string(), reason, _keptAside.string());
+}
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    auto it = _values.find(key);
+    return it == _values.end() ? defaultValue : it->second;
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    auto it = _values.find(key);
+    if (it != _values.end()) {
+        it->second = value;
+        return;
+    }
+    if (!IsUtf8(key)) throw std::invalid_argument("preference key is not UTF-8 text");
+    _values.emplace(std::string(key), value);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return _values.contains(key);
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    auto it = _values.find(key);
+    if (it != _values.end()) _values.erase(it);
+}
+
+void PreferenceStore::DeleteAll() {
+    _values.clear();
+}
+
+void PreferenceStore::Save() {
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [key, value] : _values) json[key] = value;
+    ReplaceFile(_file, json.dump());
+}
+
+std::filesystem::path PreferenceStore::DefaultFile() {
+    const fs::path leaf = fs::path("tangle-race") / "prefs.json";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / leaf;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / leaf;
+    // No home at all (a bare service account): the working folder is the only place left.
+    return leaf;
+}
+
+PreferenceStore& Prefs::Open(std::filesystem::path file) {
+    auto& store = ProcessStore();
+    store.reset();
+    store = std::make_unique<PreferenceStore>(std::move(file));
+    return *store;
+}
+
+void Prefs::Close() {
+    ProcessStore().reset();
+}
+
+bool Prefs::IsOpen() {
+    return ProcessStore() != nullptr;
+}
+
+PreferenceStore& Prefs::Store() {
+    auto& store = ProcessStore();
+    if (!store) throw std::logic_error("the preference store is used before Prefs::Open");
+    return *store;
+}
+
+}  // namespace Engine
