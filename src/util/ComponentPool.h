@@ -42,7 +42,8 @@ public:
 
     // Asks the engine to destroy the scene object of every idle instance (at the end of the
     // frame), front to back, and empties the list at once. Handed-out instances are untouched;
-    // the pool stays usable.
+    // the pool stays usable. (Inside a derived pool, this hides the engine's free Destroy:
+    // call Engine::Destroy(object) by its full name there.)
     void Destroy() { _idle.DestroyAll(); }
 
 protected:
