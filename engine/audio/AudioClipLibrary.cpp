@@ -1,0 +1,69 @@
+#include "engine/audio/AudioClipLibrary.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/audio/WavFile.h"
+#include "engine/io/Content.h"
+
+namespace Engine {
+namespace {
+
+void CheckName(std::string_view name) {
+    if (name.empty()) throw std::invalid_argument("an audio clip needs a name");
+    if (name.find_first_of("/\\") != name.npos || name.find("..") != name.npos)
+        throw std::invalid_argument("audio clip name \"" + std::string(name) +
+                                    "\" must not contain a path");
+}
+
+}  // namespace
+
+AudioClipRef LoadAudioClip(const std::filesystem::path& file, std::string name) {
+    WavData wav = ReadWav(file);
+    return std::make_shared<const AudioClip>(std::move(name), wav.sampleRate, wav.channels,
+                                             std::move(wav.samples));
+}
+
+AudioClipLibrary& AudioClipLibrary::Shared() {
+    static AudioClipLibrary library;
+    return library;
+}
+
+AudioClipLibrary::AudioClipLibrary(std::filesystem::path folder) : _folder(std::move(folder)) {}
+
+std::filesystem::path AudioClipLibrary::Folder() const {
+    return _folder.empty() ? Content::PathOf("sounds") : _folder;
+}
+
+std::filesystem::path AudioClipLibrary::FileOf(std::string_view name) const {
+    return Folder() / (std::string(name) + ".wav");
+}
+
+AudioClipRef AudioClipLibrary::Find(std::string_view name) const {
+    auto it = _clips.find(name);
+    return it == _clips.end() ? nullptr : it->second;
+}
+
+AudioClipRef AudioClipLibrary::Get(std::string_view name) {
+    if (AudioClipRef held = Find(name)) return held;
+    CheckName(name);
+    AudioClipRef clip = LoadAudioClip(FileOf(name), std::string(name));
+    _clips.emplace(std::string(name), clip);
+    return clip;
+}
+
+std::size_t AudioClipLibrary::LoadAll() {
+    const std::filesystem::path folder = Folder();
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".wav")
+            names.push_back(entry.path().stem().string());
+    if (ec) throw WavError(folder.string() + ": cannot list the sounds folder: " + ec.message());
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) Get(name);
+    return _clips.size();
+}
+
+}  // namespace Engine

@@ -1,0 +1,114 @@
+#include "src/ui/AudioManager.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace Game {
+namespace {
+
+void Register(std::unordered_map<std::string, Engine::AudioClipRef>& dict,
+              const std::vector<Engine::AudioClipRef>& clips) {
+    for (const auto& clip : clips)
+        if (clip) dict.emplace(clip->Name(), clip);  // the first of a name wins
+}
+
+}  // namespace
+
+void AudioManager::Awake() {
+    SingletonComponent::Awake();
+    if (Instance().TryGet() != this) {
+        Engine::World::Current().Destroy(*this);
+        return;
+    }
+    Engine::World& world = Engine::World::Current();
+    world.KeepAcrossLoads(Owner());
+
+    bool hearing = false;
+    for (Engine::AudioListener* listener : world.FindObjectsOfType<Engine::AudioListener>())
+        hearing = hearing || listener->IsEnabled();
+    if (!hearing) Owner().AddComponent<Engine::AudioListener>();
+
+    bgmSource = &AddSource();
+    seSources.clear();
+    bgmDict.clear();
+    seDict.clear();
+    Register(bgmDict, BGMList);
+    Register(seDict, SEList);
+}
+
+Engine::AudioSource& AudioManager::AddSource() {
+    auto& source = Owner().AddComponent<Engine::AudioSource>();
+    source.playOnAwake = false;
+    return source;
+}
+
+void AudioManager::PlaySE(std::string_view seName, float volume) {
+    auto found = seDict.find(std::string(seName));
+    if (found == seDict.end()) throw ArgumentError(std::string(seName) + " not found", "seName");
+
+    Engine::AudioSource* free = nullptr;
+    for (auto& link : seSources)
+        if (Engine::AudioSource* s = link.TryGet(); s && !s->IsPlaying()) {
+            free = s;
+            break;
+        }
+    if (!free) {
+        if (static_cast<int>(seSources.size()) >= MaxSE) {
+            Engine::Log::Info("SE audio sources are full");
+            return;
+        }
+        free = &AddSource();
+        seSources.emplace_back(free);
+    }
+    free->volume = volume;
+    free->clip = found->second;
+    free->Play();
+}
+
+void AudioManager::PlaySE(int no, float volume) { PlaySE(SEList.at(static_cast<std::size_t>(no))->Name(), volume); }
+
+void AudioManager::StopSE() {
+    for (auto& s : seSources) s->Stop();
+}
+
+void AudioManager::PauseSE() {
+    for (auto& s : seSources) s->Pause();
+}
+
+void AudioManager::UnPauseSE() {
+    for (auto& s : seSources) s->UnPause();
+}
+
+void AudioManager::PlayBGM(std::string_view bgmName, float volume, bool loopFlg) {
+    Engine::AudioSource* source = bgmSource.TryGet();
+    if (!source) return;
+    auto found = bgmDict.find(std::string(bgmName));
+    if (found == bgmDict.end()) throw ArgumentError(std::string(bgmName) + " not found", "bgmName");
+    if (source->clip == found->second) return;
+    source->Stop();
+    source->clip = found->second;
+    source->loop = loopFlg;
+    source->volume = volume;
+    source->Play();
+}
+
+void AudioManager::BgmVolume(float volume) { bgmSource->volume = volume; }
+void AudioManager::SetBGMPitch(float pitch) { bgmSource->pitch = pitch; }
+
+void AudioManager::StopBGM() {
+    if (Engine::AudioSource* source = bgmSource.TryGet()) {
+        source->Stop();
+        source->clip = nullptr;
+    }
+}
+
+void AudioManager::PauseBGM() {
+    if (Engine::AudioSource* source = bgmSource.TryGet()) source->Pause();
+}
+
+void AudioManager::UnPauseBGM() {
+    if (Engine::AudioSource* source = bgmSource.TryGet()) source->UnPause();
+}
+
+}  // namespace Game
