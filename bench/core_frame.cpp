@@ -5,6 +5,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fmt/format.h>
+
 #include "engine/core/World.h"
 #include "engine/loop/FrameLoop.h"
 
@@ -38,12 +40,13 @@ void BM_FrameOf1000Behaviours(benchmark::State& state) {
     World world;
     FrameLoop loop(world);
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) world.CreateObject("o" + std::to_string(i)).AddComponent<Spinner>();
+    for (int i = 0; i < n; ++i) world.CreateObject(fmt::format("o{}", i)).AddComponent<Spinner>();
     loop.RunFrame(1.0f / 30.0f);  // first-frame hooks
     for (auto _ : state) loop.RunFrame(1.0f / 30.0f);
-    state.counters["ns_per_behaviour"] = benchmark::Counter(
-        static_cast<double>(n) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+    state.counters["ns_per_behaviour"] =
+        benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::OneK::kIs1000);
 }
 BENCHMARK(BM_FrameOf1000Behaviours)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -56,17 +59,23 @@ void BM_Resume10000Tasks(benchmark::State& state) {
     for (int i = 0; i < n; ++i) w.StartTask(w.Loop());
     loop.RunFrame(1.0f / 30.0f);
     for (auto _ : state) world.Tasks().ResumeDue(), ++world.Clock().frameCount;
-    state.counters["ns_per_task"] = benchmark::Counter(
-        static_cast<double>(n) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+    state.counters["ns_per_task"] =
+        benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::OneK::kIs1000);
 }
 BENCHMARK(BM_Resume10000Tasks)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The headless game from process start to the end of its first frame.
 void BM_HeadlessProcessFirstFrame(benchmark::State& state) {
     const char* prefs = "/tmp/tangle-race-bench-prefs.json";
-    char* argv[] = {const_cast<char*>(TR_GAME_BINARY), const_cast<char*>("--headless"), const_cast<char*>("--frames"),
-                    const_cast<char*>("1"), const_cast<char*>("--prefs"), const_cast<char*>(prefs), nullptr};
+    char* argv[] = {const_cast<char*>(TR_GAME_BINARY),
+                    const_cast<char*>("--headless"),
+                    const_cast<char*>("--frames"),
+                    const_cast<char*>("1"),
+                    const_cast<char*>("--prefs"),
+                    const_cast<char*>(prefs),
+                    nullptr};
     for (auto _ : state) {
         pid_t pid = 0;
         if (posix_spawn(&pid, TR_GAME_BINARY, nullptr, nullptr, argv, environ) != 0) {

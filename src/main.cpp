@@ -1,20 +1,32 @@
 // The game's entry point: command line, backends, the scene, the loop.
 #include <CLI/CLI.hpp>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/EngineTypes.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/Shell.h"
+#include "engine/backends/null/NullAudioOutput.h"
+#include "engine/backends/openal/OpenAlAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Application.h"
+#include "engine/input/DeviceInfo.h"
 #include "engine/io/Content.h"
 #include "engine/io/Logging.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/Random.h"
+#include "engine/motion/AnimatorSystem.h"
+#include "engine/motion/TweenSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "src/GameTypes.h"
 
 namespace {
@@ -27,13 +39,51 @@ struct Options {
     std::string prefs;
     std::string content;
     bool log = false;
+    std::string size = "720x1280";
+    std::string screenshot;
+    std::optional<int> cpuMHz;
+    std::optional<std::string> gpuName;
+    bool editor = false;
 };
 
-// Runs the loop with a fixed step of 1 / target frame rate and no window, audio or input.
-int RunHeadless(Engine::FrameLoop& loop, long frames) {
-    for (long i = 0; frames <= 0 || i < frames; ++i) loop.RunFrame(loop.HeadlessStep());
-    return 0;
+// "720x1280" to a size; none for anything else.
+std::optional<glm::ivec2> ParseSize(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
+        w < 1 || h < 1)
+        return std::nullopt;
+    return glm::ivec2(w, h);
 }
+
+// The engine's modules, each plugged into its steps of the frame for as long as it lives.
+class Modules {
+public:
+    Modules(Engine::World& world, Engine::FrameLoop& loop, bool headless)
+        : _loop(loop),
+          _audio(headless ? Engine::CreateNullAudioOutput() : Engine::CreateOpenAlOutput()),
+          _tweens(world),
+          _animators(world) {
+        for (Engine::FrameSystem* s : Systems()) _loop.AddSystem(*s);
+    }
+    ~Modules() {
+        for (Engine::FrameSystem* s : Systems()) _loop.RemoveSystem(*s);
+    }
+    Modules(const Modules&) = delete;
+    Modules& operator=(const Modules&) = delete;
+
+private:
+    std::array<Engine::FrameSystem*, 5> Systems() {
+        return {&_audio, &_physics, &_tweens, &_animators, &_ui};
+    }
+
+    Engine::FrameLoop& _loop;
+    Engine::AudioSystem _audio;
+    Engine::PhysicsSystem _physics;
+    Engine::TweenSystem _tweens;
+    Engine::AnimatorSystem _animators;
+    Engine::UiSystem _ui;
+};
 
 }  // namespace
 
@@ -52,7 +102,30 @@ int main(int argc, char** argv) {
     app.add_option("--content", o.content,
                    "Content folder (default: content beside the executable)");
     app.add_flag("--log", o.log, "Keep logging on even where the game switches it off");
+    app.add_option(
+           "--size", o.size,
+           "Window size WxH in points, scaled down to fit the desktop (headless: the screen)")
+        ->capture_default_str();
+    app.add_option(
+        "--screenshot", o.screenshot,
+        "After the frames of --frames (or the first), write the window to this PNG and exit");
+    app.add_option("--cpu-mhz", o.cpuMHz,
+                   "Report this processor frequency in MHz instead of the system's")
+        ->check(CLI::Range(0, 100000));
+    app.add_option("--gpu-name", o.gpuName, "Report this GPU name instead of the renderer's");
+    app.add_flag("--editor", o.editor,
+                 "Run as in the development editor (the editor test is true)");
     CLI11_PARSE(app, argc, argv);
+    const std::optional<glm::ivec2> size = ParseSize(o.size);
+    if (!size) {
+        std::fprintf(stderr, "--size: expected WIDTHxHEIGHT, such as 720x1280, got \"%s\"\n",
+                     o.size.c_str());
+        return 1;
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        std::fprintf(stderr, "--screenshot needs a window; leave out --headless\n");
+        return 1;
+    }
 
     Engine::InstallDefaultLogSink();
     Engine::Log::SetForceOn(o.log);
@@ -66,11 +139,25 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    Engine::Application::SetEditor(o.editor);
+    Engine::DeviceInfo::OverrideProcessorFrequencyMHz(o.cpuMHz);
+    Engine::DeviceInfo::OverrideGraphicsDeviceName(o.gpuName);
+
     Engine::RegisterEngineTypes();
     Game::RegisterGameTypes();
 
     Engine::World world;
     Engine::FrameLoop loop(world);
+    // The shell comes before the scene, so that the scene's components see the screen.
+    std::unique_ptr<Engine::Shell> shell;
+    try {
+        shell = Engine::Shell::Create(
+            {.headless = o.headless, .size = *size, .title = "Tangle Race"}, loop);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cannot open the window: %s\n", e.what());
+        return 3;
+    }
+    Modules modules(world, loop, o.headless);
     try {
         Engine::SceneLoader::Load(world, Engine::Content::PathOf(o.scene));
     } catch (const Engine::SceneLoadError& e) {
@@ -78,7 +165,5 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (o.headless) return RunHeadless(loop, o.frames);
-    std::fprintf(stderr, "no window backend is built yet; running headless\n");
-    return RunHeadless(loop, o.frames);
+    return shell->Run({.frames = o.frames, .screenshot = o.screenshot});
 }

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -411,20 +412,31 @@ void World::SendPause(bool paused) {
 }
 
 namespace {
+// Calls f for each behaviour on the object, by handle so that a hook may destroy the others.
+// Objects rarely carry many components; those are handled without touching the heap.
 template <class F>
-void ForEachAwokenBehaviour(SceneObject& object, F&& f) {
-    std::vector<Handle> handles;
-    for (const auto& c : object.Components())
-        if (dynamic_cast<Behaviour*>(c.get())) handles.push_back(c->GetHandle());
-    for (Handle h : handles)
-        if (auto* b = static_cast<Behaviour*>(Entity::Resolve(h))) f(*b);
+void ForEachBehaviourOf(SceneObject& object, F&& f) {
+    constexpr std::size_t Inline = 16;
+    std::array<Handle, Inline> inlineHandles;
+    std::vector<Handle> heapHandles;
+    const auto& components = object.Components();
+    Handle* handles = inlineHandles.data();
+    if (components.size() > Inline) {
+        heapHandles.resize(components.size());
+        handles = heapHandles.data();
+    }
+    std::size_t count = 0;
+    for (const auto& c : components)
+        if (dynamic_cast<Behaviour*>(c.get())) handles[count++] = c->GetHandle();
+    for (std::size_t i = 0; i < count; ++i)
+        if (auto* b = static_cast<Behaviour*>(Entity::Resolve(handles[i]))) f(*b);
 }
 }  // namespace
 
 // Trigger hooks reach disabled behaviours too, so that a contact can enable one.
 void World::SendTriggerEnter(SceneObject& object, Collider& other) {
     if (!object.ActiveInHierarchy()) return;
-    ForEachAwokenBehaviour(object, [&](Behaviour& b) {
+    ForEachBehaviourOf(object, [&](Behaviour& b) {
         if (!b._awoken) return;
         try {
             b.OnTriggerEnter(other);
@@ -436,7 +448,7 @@ void World::SendTriggerEnter(SceneObject& object, Collider& other) {
 
 void World::SendTriggerExit(SceneObject& object, Collider& other) {
     if (!object.ActiveInHierarchy()) return;
-    ForEachAwokenBehaviour(object, [&](Behaviour& b) {
+    ForEachBehaviourOf(object, [&](Behaviour& b) {
         if (!b._awoken) return;
         try {
             b.OnTriggerExit(other);

@@ -99,7 +99,8 @@ public:
     void RunFixedUpdates();     // step 3
     void RunPendingDestroys();  // step 11
     void SendPause(bool paused);
-    // Trigger hooks of every active, enabled behaviour on the object (physics calls these).
+    // Trigger hooks of every created behaviour on an active object, enabled or not, so that a
+    // contact can enable one (physics calls these).
     void SendTriggerEnter(SceneObject& object, Collider& other);
     void SendTriggerExit(SceneObject& object, Collider& other);
 

@@ -66,7 +66,9 @@ void AudioManager::PlaySE(std::string_view seName, float volume) {
     free->Play();
 }
 
-void AudioManager::PlaySE(int no, float volume) { PlaySE(SEList.at(static_cast<std::size_t>(no))->Name(), volume); }
+void AudioManager::PlaySE(int no, float volume) {
+    PlaySE(SEList.at(static_cast<std::size_t>(no))->Name(), volume);
+}
 
 void AudioManager::StopSE() {
     for (auto& s : seSources) s->Stop();
@@ -93,8 +95,12 @@ void AudioManager::PlayBGM(std::string_view bgmName, float volume, bool loopFlg)
     source->Play();
 }
 
-void AudioManager::BgmVolume(float volume) { bgmSource->volume = volume; }
-void AudioManager::SetBGMPitch(float pitch) { bgmSource->pitch = pitch; }
+void AudioManager::BgmVolume(float volume) {
+    bgmSource->volume = volume;
+}
+void AudioManager::SetBGMPitch(float pitch) {
+    bgmSource->pitch = pitch;
+}
 
 void AudioManager::StopBGM() {
     if (Engine::AudioSource* source = bgmSource.TryGet()) {

@@ -13,8 +13,8 @@ namespace {
 
 AudioClipRef Clip(const std::string& name, double seconds) {
     const int rate = 8000;
-    return std::make_shared<AudioClip>(name, rate, 1,
-                                       std::vector<std::int16_t>(static_cast<std::size_t>(seconds * rate), 1000));
+    return std::make_shared<AudioClip>(
+        name, rate, 1, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * rate), 1000));
 }
 
 class AudioManagerTest : public TestSupport::WorldFixture {
@@ -32,7 +32,9 @@ protected:
         o.SetActive(true);
         return m;
     }
-    std::vector<AudioSource*> Sources(AudioManager& m) { return m.Owner().GetComponents<AudioSource>(); }
+    std::vector<AudioSource*> Sources(AudioManager& m) {
+        return m.Owner().GetComponents<AudioSource>();
+    }
 
     AudioSystem audio{CreateNullAudioOutput()};
     AudioClipRef bgm = Clip("Quorvane_BGM", 20.0);

@@ -31,7 +31,8 @@ Result RunGame(const std::string& args) {
 class HeadlessShellTest : public testing::Test {
 protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() / ("shell-test-" + std::to_string(::getpid()));
+        _dir =
+            std::filesystem::temp_directory_path() / ("shell-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(_dir);
     }
     void TearDown() override { std::filesystem::remove_all(_dir); }
@@ -50,16 +51,19 @@ TEST_F(HeadlessShellTest, RunsTheFramesAndExitsZero) {
 }
 
 TEST_F(HeadlessShellTest, ABrokenSceneExitsTwoWithTheLoadersMessage) {
-    const std::string scene = WriteScene(R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    const std::string scene =
+        WriteScene(R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
     const Result r = RunGame("--headless --frames 1 --scene " + scene + " " + Prefs());
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find(scene + ": object 'A': unknown component type Nope"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(scene + ": object 'A': unknown component type Nope"), std::string::npos)
+        << r.output;
 }
 
 TEST_F(HeadlessShellTest, HelpListsEveryFlag) {
     const Result r = RunGame("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* flag : {"--headless", "--frames", "--scene", "--seed", "--prefs", "--log", "--content"})
+    for (const char* flag :
+         {"--headless", "--frames", "--scene", "--seed", "--prefs", "--log", "--content"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

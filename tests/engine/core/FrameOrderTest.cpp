@@ -23,6 +23,7 @@ public:
 
 class Everything : public TestSupport::Recorder {
 public:
+    using Recorder::Recorder;
     void Delayed() { Note("delayed"); }
 
 protected:
@@ -58,13 +59,11 @@ protected:
 TEST_F(FrameOrderTest, OneFrameRunsTheElevenStepsInOrder) {
     // A physics interval equal to the frame time gives exactly one physics step per frame.
     world.Clock().fixedDeltaTime = Step;
-    Everything& e = Make("o").AddComponent<Everything>();
-    e.tag = "b";
+    Everything& e = Make("o").AddComponent<Everything>("b");
     Frame();
     Journal().clear();
     e.Invoke("Delayed", 0.0f);
-    Everything& doomed = Make("doomed").AddComponent<Everything>();
-    doomed.tag = "d";
+    Everything& doomed = Make("doomed").AddComponent<Everything>("d");
     world.Destroy(doomed);
     Journal().clear();
     Frame();

@@ -1,0 +1,15 @@
+// PNG files to and from Image (screenshots, test probes, UI pictures).
+#pragma once
+
+#include <filesystem>
+
+#include "engine/render/Image.h"
+
+namespace Engine {
+
+// Throws std::runtime_error naming the file when it cannot be written.
+void SavePng(const Image& image, const std::filesystem::path& file);
+// Any PNG, converted to RGBA. Throws std::runtime_error naming the file and the reason.
+Image LoadPng(const std::filesystem::path& file);
+
+}  // namespace Engine

@@ -1,0 +1,420 @@
+#include "engine/backends/gles3/Gles3RenderBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backends/ForeignAllocations.h"
+#include "engine/backends/gles3/GlProgram.h"
+#include "engine/backends/gles3/Gles3Shaders.h"
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiBatch.h"
+
+namespace Engine {
+namespace {
+
+namespace S = Gles3Shaders;
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+std::string GlText(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "";
+}
+
+}  // namespace
+
+Gles3RenderBackend::Gles3RenderBackend(std::function<void()> swapBuffers)
+    : _swap(std::move(swapBuffers)) {
+    const ForeignAllocations driver;  // the driver keeps compiled shaders until it unloads
+    GLint major = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    if (glGetError() != GL_NO_ERROR || major < 3)
+        throw std::runtime_error("the GL context is not OpenGL ES 3 (" + GlText(GL_VERSION) + ")");
+    _deviceName = GlText(GL_RENDERER);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &_maxTargetSize);
+
+    _scene = std::make_unique<GlProgram>("scene", S::SceneVertex, S::SceneFragment);
+    _sceneUniforms = {_scene->Uniform("u_viewProjection"),
+                      _scene->Uniform("u_cameraPosition"),
+                      _scene->Uniform("u_lightDirection"),
+                      _scene->Uniform("u_lightColor"),
+                      _scene->Uniform("u_ambient"),
+                      _scene->Uniform("u_lit"),
+                      _scene->Uniform("u_flat")};
+    _ui = std::make_unique<GlProgram>("ui", S::UiVertex, S::UiFragment);
+    _uiUniforms = {_ui->Uniform("u_screenSize"), _ui->Uniform("u_texture"),
+                   _ui->Uniform("u_alphaOnly")};
+
+    glGenBuffers(1, &_instanceBuffer);
+
+    glGenVertexArrays(1, &_uiVao);
+    glGenBuffers(1, &_uiVertices);
+    glGenBuffers(1, &_uiIndices);
+    glBindVertexArray(_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiVertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _uiIndices);
+    glEnableVertexAttribArray(S::UiPosition);
+    glEnableVertexAttribArray(S::UiUv);
+    glEnableVertexAttribArray(S::UiColor);
+    glVertexAttribPointer(S::UiPosition, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, position)));
+    glVertexAttribPointer(S::UiUv, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(S::UiColor, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &_white);
+    glBindTexture(GL_TEXTURE_2D, _white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    GpuResources::SetListener(this);
+}
+
+Gles3RenderBackend::~Gles3RenderBackend() {
+    const ForeignAllocations driver;
+    if (GpuResources::Listener() == this) GpuResources::SetListener(nullptr);
+    for (auto& [id, m] : _meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vertices);
+        glDeleteBuffers(1, &m.indices);
+    }
+    for (auto& [id, t] : _textures) glDeleteTextures(1, &t.id);
+    ReleaseTarget();
+    glDeleteTextures(1, &_white);
+    glDeleteBuffers(1, &_instanceBuffer);
+    glDeleteVertexArrays(1, &_uiVao);
+    glDeleteBuffers(1, &_uiVertices);
+    glDeleteBuffers(1, &_uiIndices);
+}
+
+// --- resources ------------------------------------------------------------------------------
+
+void Gles3RenderBackend::OnMeshReleased(std::uint64_t id) {
+    const auto it = _meshes.find(id);
+    if (it == _meshes.end()) return;
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vertices);
+    glDeleteBuffers(1, &it->second.indices);
+    _meshes.erase(it);
+}
+
+void Gles3RenderBackend::OnTextureReleased(std::uint64_t id) {
+    const auto it = _textures.find(id);
+    if (it == _textures.end()) return;
+    glDeleteTextures(1, &it->second.id);
+    _textures.erase(it);
+}
+
+const Gles3RenderBackend::GpuMesh& Gles3RenderBackend::Upload(const Mesh& mesh) {
+    GpuMesh& m = _meshes[mesh.Id()];
+    if (m.vao != 0 && m.version == mesh.Version()) return m;
+    if (m.vao == 0) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vertices);
+        glGenBuffers(1, &m.indices);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+        glEnableVertexAttribArray(S::Position);
+        glEnableVertexAttribArray(S::Normal);
+        glVertexAttribPointer(S::Position, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              Offset(offsetof(Vertex, position)));
+        glVertexAttribPointer(S::Normal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              Offset(offsetof(Vertex, normal)));
+        for (unsigned a = S::Model; a <= S::InstanceColor; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    } else {
+        glBindVertexArray(m.vao);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(Vertex)),
+                 mesh.Vertices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
+                 mesh.Indices().data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<GLsizei>(mesh.Indices().size());
+    m.version = mesh.Version();
+    return m;
+}
+
+GLuint Gles3RenderBackend::Upload(const Texture& texture) {
+    GpuTexture& t = _textures[texture.Id()];
+    if (t.id != 0 && t.version == texture.Version()) return t.id;
+    if (t.id == 0) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool rgba = texture.Format() == TextureFormat::Rgba8;
+    glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_R8, texture.Width(), texture.Height(), 0,
+                 rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, texture.Pixels().data());
+    const GLint filter = texture.Filter() == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.version = texture.Version();
+    return t.id;
+}
+
+// --- target ---------------------------------------------------------------------------------
+
+void Gles3RenderBackend::EnsureTarget(glm::ivec2 size) {
+    if (_framebuffer != 0 && size == _targetSize) return;
+    ReleaseTarget();
+    glGenFramebuffers(1, &_framebuffer);
+    glGenRenderbuffers(1, &_colorBuffer);
+    glGenRenderbuffers(1, &_depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              _depthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        ReleaseTarget();
+        throw std::runtime_error("the off-screen target of " + std::to_string(size.x) + " x " +
+                                 std::to_string(size.y) + " is not usable");
+    }
+    _targetSize = size;
+}
+
+void Gles3RenderBackend::ReleaseTarget() {
+    if (_framebuffer == 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &_framebuffer);
+    glDeleteRenderbuffers(1, &_colorBuffer);
+    glDeleteRenderbuffers(1, &_depthBuffer);
+    _framebuffer = _colorBuffer = _depthBuffer = 0;
+    _targetSize = glm::ivec2(0);
+}
+
+// --- frame ----------------------------------------------------------------------------------
+
+void Gles3RenderBackend::BeginFrame(const FrameSetup& setup) {
+    const ForeignAllocations driver;  // a resized window gets new buffers on first use
+    _setup = setup;
+    // Sizes beyond what the GPU can hold are drawn at the largest it can, then scaled.
+    glm::ivec2 size = setup.screenSize;
+    if (size.x > _maxTargetSize || size.y > _maxTargetSize) {
+        const float k =
+            static_cast<float>(_maxTargetSize) / static_cast<float>(std::max(size.x, size.y));
+        size = glm::max(glm::ivec2(glm::vec2(size) * k), glm::ivec2(1));
+    }
+    _offscreenActive = size != setup.windowSize;
+    if (_offscreenActive) {
+        EnsureTarget(size);
+        glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    _drawSize = size;
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Gles3RenderBackend::DrawCamera(const CameraPass& pass) {
+    glDepthMask(GL_TRUE);
+    if (pass.clearFlags == ClearFlags::SolidColor) {
+        glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (pass.clearFlags == ClearFlags::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (pass.opaque.empty() && pass.transparent.empty()) return;
+
+    _instances.resize(pass.opaque.size() + pass.transparent.size());
+    std::size_t n = 0;
+    for (auto items : {pass.opaque, pass.transparent})
+        for (const DrawItem& item : items) {
+            Instance& in = _instances[n++];
+            std::memcpy(in.model, glm::value_ptr(item.model), sizeof in.model);
+            std::memcpy(in.normal, glm::value_ptr(item.normalMatrix), sizeof in.normal);
+            std::memcpy(in.color, glm::value_ptr(item.color), sizeof in.color);
+        }
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
+                 _instances.data(), GL_STREAM_DRAW);
+
+    _scene->Use();
+    const glm::mat4 viewProjection = pass.projection * pass.view;
+    const Lighting& l = pass.lighting;
+    const glm::vec3 lightColor = l.hasLight ? l.color : glm::vec3(0.0f);
+    glUniformMatrix4fv(_sceneUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(_sceneUniforms.cameraPosition, 1, glm::value_ptr(pass.position));
+    glUniform3fv(_sceneUniforms.lightDirection, 1, glm::value_ptr(l.direction));
+    glUniform3fv(_sceneUniforms.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(_sceneUniforms.ambient, 1, glm::value_ptr(l.ambient));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // see Mesh.h: with our left-handed world, fronts wind clockwise on screen
+
+    glDisable(GL_BLEND);
+    DrawItems(pass.opaque, 0, false);
+    if (!pass.transparent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawItems(pass.transparent, pass.opaque.size(), true);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+void Gles3RenderBackend::DrawItems(std::span<const DrawItem> items, std::size_t firstInstance,
+                                   bool oneByOne) {
+    for (std::size_t i = 0; i < items.size();) {
+        const DrawItem& head = items[i];
+        std::size_t end = i + 1;
+        if (!oneByOne)
+            while (end < items.size() && items[end].mesh == head.mesh &&
+                   items[end].shading == head.shading && items[end].lit == head.lit)
+                ++end;
+        const GpuMesh& mesh = Upload(*head.mesh);
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        const std::size_t base = (firstInstance + i) * sizeof(Instance);
+        for (unsigned c = 0; c < 4; ++c)
+            glVertexAttribPointer(S::Model + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  Offset(base + offsetof(Instance, model) + c * 4 * sizeof(float)));
+        for (unsigned c = 0; c < 3; ++c)
+            glVertexAttribPointer(
+                S::NormalMatrix + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                Offset(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
+        glVertexAttribPointer(S::InstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              Offset(base + offsetof(Instance, color)));
+        glUniform1i(_sceneUniforms.lit, head.lit ? 1 : 0);
+        glUniform1i(_sceneUniforms.flat, head.shading == Shading::Flat ? 1 : 0);
+        {
+            const ForeignAllocations
+                driver;  // a first draw builds shader variants the driver keeps
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(end - i));
+        }
+        i = end;
+    }
+}
+
+void Gles3RenderBackend::DrawUi(const UiBatch& batch) {
+    if (batch.IsEmpty()) return;
+    const std::size_t quads = batch.QuadCount();
+    glBindVertexArray(_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiVertices);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(batch.Vertices().size() * sizeof(UiVertex)),
+                 batch.Vertices().data(), GL_STREAM_DRAW);
+    if (quads > _uiIndexQuads) {
+        _uiIndexQuads = std::max<std::size_t>(quads, _uiIndexQuads * 2);
+        std::vector<std::uint32_t> indices;
+        indices.reserve(_uiIndexQuads * 6);
+        for (std::uint32_t q = 0; q < _uiIndexQuads; ++q)
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+
+    _ui->Use();
+    glUniform2f(_uiUniforms.screenSize, static_cast<float>(_setup.screenSize.x),
+                static_cast<float>(_setup.screenSize.y));
+    glUniform1i(_uiUniforms.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    for (const UiBatch::Run& run : batch.Runs()) {
+        if (run.clipped) {
+            // The clip is in screen pixels; the target may have been shrunk to fit the GPU.
+            const glm::vec2 scale = glm::vec2(_drawSize) / glm::vec2(_setup.screenSize);
+            const int x0 = static_cast<int>(std::floor(run.clip.x * scale.x));
+            const int y0 = static_cast<int>(std::floor(run.clip.y * scale.y));
+            const int x1 = static_cast<int>(std::ceil(run.clip.XMax() * scale.x));
+            const int y1 = static_cast<int>(std::ceil(run.clip.YMax() * scale.y));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        const bool alphaOnly = run.texture && run.texture->Format() == TextureFormat::Alpha8;
+        glBindTexture(GL_TEXTURE_2D, run.texture ? Upload(*run.texture) : _white);
+        glUniform1i(_uiUniforms.alphaOnly, alphaOnly ? 1 : 0);
+        const ForeignAllocations driver;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
+                       Offset(static_cast<std::size_t>(run.firstQuad) * 6 * sizeof(std::uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void Gles3RenderBackend::EndFrame() {
+    if (_offscreenActive) {
+        const ForeignAllocations driver;  // the window's buffers, new after a resize
+        const PixelRect& r = _setup.pictureRect;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glViewport(0, 0, _setup.windowSize.x, _setup.windowSize.y);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBlitFramebuffer(0, 0, _targetSize.x, _targetSize.y, r.x, r.y, r.x + r.width,
+                          r.y + r.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR && !_reportedGlError) {
+        _reportedGlError = true;  // once: a broken frame repeats every frame
+        Log::Error("GL error 0x{:04X} while drawing a frame", error);
+    }
+}
+
+bool Gles3RenderBackend::CaptureWindow(Image& out) {
+    const glm::ivec2 size = _setup.windowSize;
+    Image bottomUp(size.x, size.y);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.pixels.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    out = Image(size.x, size.y);
+    const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+    for (int y = 0; y < size.y; ++y)
+        std::memcpy(out.pixels.data() + row * y, bottomUp.pixels.data() + row * (size.y - 1 - y),
+                    row);
+    return true;
+}
+
+void Gles3RenderBackend::WaitForGpu() {
+    glFinish();
+}
+
+void Gles3RenderBackend::Present() {
+    if (_swap) _swap();
+}
+
+}  // namespace Engine

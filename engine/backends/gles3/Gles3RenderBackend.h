@@ -1,0 +1,104 @@
+// The GLES 3.0 renderer backend: draws camera passes with instanced, lit meshes and the UI
+// batch into the window or, when the rendering resolution differs from the window, into an
+// off-screen target that EndFrame scales into the window. Keeps GPU copies of meshes and
+// textures (released when they are). Needs the GL context current on this thread for its
+// whole life; the window system swaps buffers through the function it is given.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/GpuResources.h"
+#include "engine/render/RenderBackend.h"
+
+namespace Engine {
+
+class GlProgram;
+class Texture;
+
+class Gles3RenderBackend : public RenderBackend, private GpuResourceListener {
+public:
+    // Throws std::runtime_error when the context is not GLES 3 or a shader does not build.
+    explicit Gles3RenderBackend(std::function<void()> swapBuffers);
+    ~Gles3RenderBackend() override;
+
+    std::string_view Name() const override { return "gles3"; }
+    std::string DeviceName() const override { return _deviceName; }
+    bool DrawsFrames() const override { return true; }
+
+    void BeginFrame(const FrameSetup& setup) override;
+    void DrawCamera(const CameraPass& pass) override;
+    void DrawUi(const UiBatch& batch) override;
+    void EndFrame() override;
+    bool CaptureWindow(Image& out) override;
+    void Present() override;
+
+    // Blocks until the GPU has done everything asked of it (benchmarks time whole frames).
+    void WaitForGpu();
+
+    // GPU copies held (tests, leak checks).
+    std::size_t MeshCount() const { return _meshes.size(); }
+    std::size_t TextureCount() const { return _textures.size(); }
+    // Whether the last frame went through the off-screen target, and its size.
+    bool UsedOffscreenTarget() const { return _offscreenActive; }
+    glm::ivec2 OffscreenSize() const { return _targetSize; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vertices = 0, indices = 0;
+        GLsizei indexCount = 0;
+        std::uint32_t version = 0;
+    };
+    struct GpuTexture {
+        GLuint id = 0;
+        std::uint32_t version = 0;
+    };
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4];
+    };
+
+    void OnMeshReleased(std::uint64_t id) override;
+    void OnTextureReleased(std::uint64_t id) override;
+
+    const GpuMesh& Upload(const Mesh& mesh);
+    GLuint Upload(const Texture& texture);
+    void EnsureTarget(glm::ivec2 size);
+    void ReleaseTarget();
+    void DrawItems(std::span<const DrawItem> items, std::size_t firstInstance, bool oneByOne);
+
+    std::function<void()> _swap;
+    std::string _deviceName;
+    std::unique_ptr<GlProgram> _scene;
+    std::unique_ptr<GlProgram> _ui;
+    struct {
+        GLint viewProjection, cameraPosition, lightDirection, lightColor, ambient, lit, flat;
+    } _sceneUniforms{};
+    struct {
+        GLint screenSize, texture, alphaOnly;
+    } _uiUniforms{};
+
+    std::unordered_map<std::uint64_t, GpuMesh> _meshes;
+    std::unordered_map<std::uint64_t, GpuTexture> _textures;
+    GLuint _instanceBuffer = 0;
+    std::vector<Instance> _instances;
+    GLuint _uiVao = 0, _uiVertices = 0, _uiIndices = 0;
+    std::size_t _uiIndexQuads = 0;  // quads the index buffer covers
+    GLuint _white = 0;              // for untextured quads
+
+    FrameSetup _setup;
+    glm::ivec2 _drawSize{1};  // the screen size, or less where the GPU cannot hold it
+    bool _offscreenActive = false;
+    GLuint _framebuffer = 0, _colorBuffer = 0, _depthBuffer = 0;
+    glm::ivec2 _targetSize{0};
+    GLint _maxTargetSize = 4096;
+    bool _reportedGlError = false;
+};
+
+}  // namespace Engine

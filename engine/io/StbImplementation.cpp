@@ -1,0 +1,14 @@
+// The one definition of the stb libraries' code (phones have no libstb). Images and fonts are
+// read through them by render, ui and the backends; they link engine_core, which holds this.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_TRUETYPE_IMPLEMENTATION
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop

@@ -1,0 +1,133 @@
+// Colliders: the box, sphere and capsule volumes of the collision world. Components owned by
+// their scene object. While active and enabled a collider is part of the collision world,
+// which rebuilds its world shape from the position, rotation and scale of the whole parent
+// chain at every physics step and query; disabling it (or deactivating its object) takes it
+// out, and a trigger pair it was in ends at the next physics step.
+//
+// Sizes are in the object's local space and scale with it: a box by each axis, a sphere by
+// the largest axis, a capsule's height by its own axis and its radius by the larger of the
+// other two. Under a rotated parent with non-uniform scale, shapes keep their right angles.
+//
+// Scene files:
+//   {"type": "Engine.BoxCollider", "center": [0, 0.5, 0], "size": [2, 1, 1], "isTrigger": true}
+//   {"type": "Engine.SphereCollider", "radius": 0.5}
+//   {"type": "Engine.CapsuleCollider", "radius": 0.5, "height": 2, "direction": "Y"}
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/Shapes.h"
+#include "engine/reflect/FieldCodec.h"
+
+namespace Engine {
+
+class Collider : public Component {
+public:
+    // --- fields (scene-set) -----------------------------------------------------------------
+    glm::vec3 center{0.0f};  // local space
+    bool isTrigger = false;  // a trigger volume: reports entry and exit, blocks nothing
+
+    ~Collider() override;
+
+    virtual ShapeKind Kind() const = 0;
+
+    // --- state ------------------------------------------------------------------------------
+    // The world shape and its bounds as of the last physics step or query (transient).
+    const WorldShape& Shape() const { return _shape; }
+    const Aabb& Bounds() const { return _bounds; }
+    // The shape as the transforms place it now.
+    WorldShape ComputeWorldShape() const;
+    // The body this collider moves with (on its object or the nearest parent), or none.
+    PhysicsBody* AttachedBody() const;
+    // In the collision world: active and enabled.
+    bool IsInCollisionWorld() const { return _slot != NotListed; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The world shape for the object's local-to-world matrix.
+    virtual WorldShape BuildShape(const glm::mat4& localToWorld) const = 0;
+    // Every field BuildShape reads besides `center`, so that edits are noticed.
+    virtual glm::vec4 ShapeParameters() const = 0;
+
+private:
+    friend class CollisionWorld;
+    static constexpr std::size_t NotListed = static_cast<std::size_t>(-1);
+    static constexpr int CachedChainDepth = 8;
+
+    // Brings the shape up to date; true when it changed. Cheap when nothing moved.
+    bool Refresh();
+    // Finds the body again when the chain or the set of bodies changed.
+    void RefreshBody(bool chainChanged);
+
+    struct ChainEntry {
+        const Transform* transform = nullptr;  // compared only, never followed
+        std::uint32_t version = 0;
+    };
+    std::array<ChainEntry, CachedChainDepth> _chain{};
+    int _chainDepth = -1;  // -1: never built; deeper chains than the cache are rebuilt each time
+    glm::vec3 _builtCenter{0.0f};
+    glm::vec4 _builtParameters{0.0f};
+    WorldShape _shape;
+    Aabb _bounds;
+    // The body found by the last refresh, for telling bodies apart only (never followed):
+    // any body joining or leaving bumps the epoch, which makes the next refresh look again.
+    const PhysicsBody* _bodyKey = nullptr;
+    std::uint64_t _bodyEpoch = 0;
+    std::size_t _slot = NotListed;  // index in the collision world's list
+};
+
+class BoxCollider : public Collider {
+public:
+    glm::vec3 size{1.0f};  // full edge lengths, local space
+
+    ShapeKind Kind() const override { return ShapeKind::Box; }
+
+protected:
+    WorldShape BuildShape(const glm::mat4& localToWorld) const override;
+    glm::vec4 ShapeParameters() const override { return {size, 0.0f}; }
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+
+    ShapeKind Kind() const override { return ShapeKind::Sphere; }
+
+protected:
+    WorldShape BuildShape(const glm::mat4& localToWorld) const override;
+    glm::vec4 ShapeParameters() const override { return {radius, 0.0f, 0.0f, 0.0f}; }
+};
+
+// The axis a capsule stands along, in its object's local space.
+enum class CapsuleDirection { X, Y, Z };
+
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;  // end to end, caps included; below 2 * radius it is a sphere
+    CapsuleDirection direction = CapsuleDirection::Y;
+
+    ShapeKind Kind() const override { return ShapeKind::Capsule; }
+
+protected:
+    WorldShape BuildShape(const glm::mat4& localToWorld) const override;
+    glm::vec4 ShapeParameters() const override {
+        return {radius, height, static_cast<float>(direction), 0.0f};
+    }
+};
+
+template <>
+struct EnumNames<CapsuleDirection> {
+    static constexpr std::pair<CapsuleDirection, const char*> values[] = {
+        {CapsuleDirection::X, "X"}, {CapsuleDirection::Y, "Y"}, {CapsuleDirection::Z, "Z"}};
+};
+
+}  // namespace Engine

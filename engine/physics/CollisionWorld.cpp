@@ -1,0 +1,135 @@
+#include "engine/physics/CollisionWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+
+namespace Engine {
+namespace {
+
+bool OnLayer(const SceneObject& object, std::uint32_t mask) {
+    return object.layer >= 0 && object.layer < 32 && ((mask >> object.layer) & 1u) != 0;
+}
+
+// Slab test of a ray against bounds, to skip the exact test for most colliders.
+bool RayMayHit(const Aabb& box, glm::vec3 origin, glm::vec3 inverse, float maxDistance) {
+    float t0 = 0.0f, t1 = maxDistance;
+    for (int i = 0; i < 3; ++i) {
+        if (std::isinf(inverse[i])) {
+            if (origin[i] < box.min[i] || origin[i] > box.max[i]) return false;
+            continue;
+        }
+        float a = (box.min[i] - origin[i]) * inverse[i];
+        float b = (box.max[i] - origin[i]) * inverse[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+std::uint64_t Key(Handle h) {
+    return (std::uint64_t{h.index} << 32) | h.generation;
+}
+
+}  // namespace
+
+// --- pairs ----------------------------------------------------------------------------------
+
+ColliderPair ColliderPair::Of(Handle a, Handle b) {
+    return Key(a) < Key(b) ? ColliderPair{a, b} : ColliderPair{b, a};
+}
+
+bool operator<(const ColliderPair& l, const ColliderPair& r) {
+    if (l.first != r.first) return Key(l.first) < Key(r.first);
+    return Key(l.second) < Key(r.second);
+}
+
+// --- membership -----------------------------------------------------------------------------
+
+CollisionWorld& CollisionWorld::Instance() {
+    static CollisionWorld world;
+    return world;
+}
+
+void CollisionWorld::Add(Collider& collider) {
+    if (collider._slot != Collider::NotListed) return;
+    collider._slot = _colliders.size();
+    _colliders.push_back(&collider);
+    collider.Refresh();
+    _proxies.push_back(
+        {collider._bounds, collider._bodyKey, &collider.Owner(), collider.isTrigger});
+    _broadphase.Invalidate();
+}
+
+void CollisionWorld::Remove(Collider& collider) {
+    const std::size_t slot = collider._slot;
+    if (slot == Collider::NotListed) return;
+    Collider* last = _colliders.back();
+    _colliders[slot] = last;
+    _proxies[slot] = _proxies.back();
+    last->_slot = slot;
+    _colliders.pop_back();
+    _proxies.pop_back();
+    collider._slot = Collider::NotListed;
+    _broadphase.Invalidate();
+}
+
+// --- queries --------------------------------------------------------------------------------
+
+void CollisionWorld::Sync() {
+    for (std::size_t i = 0; i < _colliders.size(); ++i) {
+        Collider& c = *_colliders[i];
+        Broadphase::Proxy& p = _proxies[i];
+        if (c.Refresh()) p.bounds = c._bounds;
+        p.body = c._bodyKey;
+        p.trigger = c.isTrigger;
+    }
+}
+
+void CollisionWorld::FindTriggerPairs(std::vector<ColliderPair>& out) {
+    out.clear();
+    Sync();
+    _broadphase.Update(_proxies, [&](std::uint32_t i, std::uint32_t j) {
+        const Collider& a = *_colliders[i];
+        const Collider& b = *_colliders[j];
+        if (ShapesOverlap(a._shape, b._shape))
+            out.push_back(ColliderPair::Of(a.GetHandle(), b.GetHandle()));
+    });
+    std::sort(out.begin(), out.end());
+}
+
+bool CollisionWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                             std::uint32_t layerMask, bool hitTriggers, RaycastHit& hit) {
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return false;
+    const glm::vec3 d = direction / length;
+    glm::vec3 inverse;  // infinite along axes the ray does not move on
+    for (int i = 0; i < 3; ++i)
+        inverse[i] = d[i] != 0.0f ? 1.0f / d[i] : std::numeric_limits<float>::infinity();
+    Sync();
+
+    bool found = false;
+    float nearest = maxDistance;
+    for (Collider* c : _colliders) {
+        if (c->isTrigger && !hitTriggers) continue;
+        if (!OnLayer(c->Owner(), layerMask)) continue;
+        if (!RayMayHit(c->_bounds, origin, inverse, nearest)) continue;
+        ShapeRayHit h;
+        if (!RayShape(c->_shape, origin, d, nearest, h)) continue;
+        if (found && h.distance >= nearest) continue;
+        found = true;
+        nearest = h.distance;
+        hit.collider = c;
+        hit.distance = h.distance;
+        hit.normal = h.normal;
+        hit.point = origin + d * h.distance;
+    }
+    return found;
+}
+
+}  // namespace Engine

@@ -1,0 +1,60 @@
+// The collision world: every collider that is active and enabled, their world shapes kept in
+// step with the transforms, the overlapping pairs that report as trigger pairs, and ray
+// queries. One for the process, used from the main thread. Colliders join and leave it
+// themselves (enable, disable, destruction); it holds non-owning pointers to them only while
+// they are in it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Handle.h"
+#include "engine/physics/Broadphase.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace Engine {
+
+class Collider;
+
+// Two colliders by handle, `first` the lower handle, so that a pair has one spelling.
+struct ColliderPair {
+    Handle first;
+    Handle second;
+
+    static ColliderPair Of(Handle a, Handle b);
+    friend bool operator==(const ColliderPair&, const ColliderPair&) = default;
+    friend bool operator<(const ColliderPair& l, const ColliderPair& r);
+};
+
+class CollisionWorld {
+public:
+    static CollisionWorld& Instance();
+
+    // --- membership (colliders call these) --------------------------------------------------
+    void Add(Collider& collider);
+    void Remove(Collider& collider);  // nothing happens for a collider that is not in
+    // The colliders in the world, in no particular order (transient).
+    const std::vector<Collider*>& Colliders() const { return _colliders; }
+
+    // --- queries ----------------------------------------------------------------------------
+    // Brings every shape up to date with the transforms; cheap for colliders whose parent
+    // chain, fields and bodies did not change.
+    void Sync();
+    // Syncs, then fills `out` (cleared first) with the overlapping pairs that have at least
+    // one trigger and at least one body, sorted. Allocates nothing once `out` has grown.
+    void FindTriggerPairs(std::vector<ColliderPair>& out);
+    // Syncs, then finds the nearest collider on a layer of `layerMask` that the ray enters
+    // within maxDistance; triggers count when hitTriggers. `direction` need not be unit length
+    // (a zero direction hits nothing).
+    bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, std::uint32_t layerMask,
+                 bool hitTriggers, RaycastHit& hit);
+
+private:
+    std::vector<Collider*> _colliders;
+    std::vector<Broadphase::Proxy> _proxies;  // same slots as _colliders
+    Broadphase _broadphase;
+};
+
+}  // namespace Engine

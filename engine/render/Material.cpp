@@ -1,0 +1,25 @@
+#include "engine/render/Material.h"
+
+namespace Engine {
+
+void FieldCodec<Material>::Read(const nlohmann::json& j, Material& out, FieldReader& reader) {
+    if (!j.is_object()) ThrowExpected("a material object", j);
+    Material m = out;
+    for (const auto& [key, value] : j.items()) {
+        try {
+            if (key == "color")
+                FieldCodec<Color>::Read(value, m.color, reader);
+            else if (key == "shading")
+                FieldCodec<Shading>::Read(value, m.shading, reader);
+            else if (key == "lit")
+                FieldCodec<bool>::Read(value, m.lit, reader);
+            else
+                throw FieldError("unknown key (known: color, shading, lit)");
+        } catch (const FieldError& e) {
+            throw FieldError("material " + key + ": " + e.what());
+        }
+    }
+    out = m;
+}
+
+}  // namespace Engine

@@ -1,0 +1,46 @@
+// The renderer backend contract: what every backend (GLES 3, null) provides. The Renderer
+// owns its backend and calls it on the main thread, once a frame, in this order:
+//
+//   BeginFrame(setup)          the picture of setup.screenSize starts out black
+//   DrawCamera(pass) ...       each camera in drawing order; clears as its flags say, draws
+//                              opaque items with depth test, then transparent ones blended
+//   DrawUi(batch)              the UI quads over the scene, blended, in screen pixels
+//   EndFrame()                 the picture is scaled into setup.pictureRect of the window;
+//                              the rest of the window is black
+//   CaptureWindow(image)       optional: the window's pixels as they will be shown
+//   Present()                  shows the frame (swaps buffers); paces nothing itself
+//
+// Backends that draw nothing (DrawsFrames() false) get only BeginFrame, EndFrame and Present.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/render/RenderFrame.h"
+
+namespace Engine {
+
+struct Image;
+class UiBatch;
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    // "gles3", "null": for logs and tests.
+    virtual std::string_view Name() const = 0;
+    // The graphics device's name (the GL renderer text); empty without a GPU.
+    virtual std::string DeviceName() const = 0;
+    // False when drawing calls would do nothing; the renderer then skips building them.
+    virtual bool DrawsFrames() const = 0;
+
+    virtual void BeginFrame(const FrameSetup& setup) = 0;
+    virtual void DrawCamera(const CameraPass& pass) = 0;
+    virtual void DrawUi(const UiBatch& batch) = 0;
+    virtual void EndFrame() = 0;
+    // The whole window, top row first; false when the backend has no pixels to give.
+    virtual bool CaptureWindow(Image& out) = 0;
+    virtual void Present() = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,179 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/DeviceInfo.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/UiPass.h"
+
+namespace Engine {
+namespace {
+
+Renderer* g_renderer = nullptr;
+
+// The six planes of a view (normals inward), from projection * view.
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+
+    explicit Frustum(const glm::mat4& m) {
+        const auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                  row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool Overlaps(glm::vec3 center, float radius) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+glm::vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+}  // namespace
+
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : _backend(std::move(backend)) {
+    if (!_backend) throw std::invalid_argument("a renderer needs a backend");
+    if (g_renderer) throw std::logic_error("a Renderer exists already");
+    g_renderer = this;
+    DeviceInfo::SetReportedGraphicsDeviceName(_backend->DeviceName());
+}
+
+Renderer::~Renderer() {
+    if (g_renderer == this) g_renderer = nullptr;
+    DeviceInfo::SetReportedGraphicsDeviceName("");
+}
+
+Renderer* Renderer::Current() {
+    return g_renderer;
+}
+
+std::optional<Image> Renderer::TakeCapture() {
+    return std::exchange(_capture, std::nullopt);
+}
+
+void Renderer::Present() {
+    const Display* display = Display::Current();
+    FrameSetup setup;
+    setup.screenSize = display ? display->ScreenSize() : Display::DefaultSize;
+    setup.windowSize = display ? display->WindowSize() : setup.screenSize;
+    setup.pictureRect =
+        display ? display->PictureRect() : PixelRect{0, 0, setup.windowSize.x, setup.windowSize.y};
+
+    const std::uint64_t frames = _stats.frames + 1;
+    _stats = {};
+    _stats.frames = frames;
+
+    _backend->BeginFrame(setup);
+    if (_backend->DrawsFrames()) {
+        DrawCameras();
+        _ui.Clear();
+        UiPass::DrawAll(_ui);
+        _stats.uiQuads = static_cast<int>(_ui.QuadCount());
+        _backend->DrawUi(_ui);
+    }
+    _backend->EndFrame();
+    if (_captureRequested) {
+        _captureRequested = false;
+        Image image;
+        if (_backend->CaptureWindow(image)) _capture = std::move(image);
+    }
+    _backend->Present();
+}
+
+void Renderer::DrawCameras() {
+    const std::vector<MeshRenderer*>& renderers = MeshRenderer::All();
+    _worlds.resize(renderers.size());
+    for (std::size_t i = 0; i < renderers.size(); ++i)
+        _worlds[i] = renderers[i]->GetTransform().LocalToWorld();
+
+    Lighting lighting;
+    if (const Light* light = Light::Main()) {
+        lighting.hasLight = true;
+        lighting.direction = light->Direction();
+        lighting.color = Rgb(light->color) * light->intensity;
+        lighting.ambient = Rgb(light->ambientColor);
+    } else {
+        lighting.ambient = Rgb(Light::DefaultAmbient);
+    }
+    for (const Camera* camera : Camera::AllCameras()) {
+        DrawCamera(*camera, lighting);
+        ++_stats.cameras;
+    }
+}
+
+void Renderer::DrawCamera(const Camera& camera, const Lighting& lighting) {
+    CameraPass pass;
+    pass.view = camera.ViewMatrix();
+    pass.projection = camera.ProjectionMatrix();
+    pass.position = camera.GetTransform().Position();
+    pass.clearFlags = camera.clearFlags;
+    pass.clearColor = camera.backgroundColor;
+    pass.lighting = lighting;
+
+    const Frustum frustum(pass.projection * pass.view);
+    const glm::vec3 forward = camera.GetTransform().Forward();
+    // Screen pixels that one world unit covers at distance one (for the level of detail).
+    const float pixelsPerUnitAtOne =
+        0.5f * static_cast<float>(camera.PixelHeight()) /
+        std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.0f)) * 0.5f);
+    _opaque.clear();
+    _transparent.clear();
+    const std::vector<MeshRenderer*>& renderers = MeshRenderer::All();
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        const MeshRenderer& r = *renderers[i];
+        if (!camera.DrawsLayer(r.Owner().layer)) continue;
+        const Mesh* mesh = &r.GetMesh();
+        if (mesh->Indices().empty()) continue;
+        const glm::mat4& model = _worlds[i];
+        const Bounds& b = mesh->GetBounds();
+        const glm::vec3 center = model * glm::vec4(b.center, 1.0f);
+        const float scale =
+            std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                      glm::length(glm::vec3(model[2]))});
+        const float radius = glm::length(b.extents) * scale;
+        if (!frustum.Overlaps(center, radius)) {
+            ++_stats.culled;
+            continue;
+        }
+        const float distance = glm::dot(center - pass.position, forward);
+        if (r.DrawsPrimitive()) {
+            const float pixels = distance > radius ? radius * pixelsPerUnitAtOne / distance : 1e9f;
+            mesh = Primitives::Get(r.primitive, Primitives::DetailFor(pixels)).get();
+        }
+        DrawItem item;
+        item.mesh = mesh;
+        item.model = model;
+        item.normalMatrix = glm::inverseTranspose(glm::mat3(model));
+        item.color = r.material.color.ToVec4();
+        item.shading = r.material.shading;
+        item.lit = r.material.lit;
+        item.viewDistance = distance;
+        (r.material.IsTransparent() ? _transparent : _opaque).push_back(item);
+    }
+    std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.mesh != b.mesh) return a.mesh->Id() < b.mesh->Id();
+        if (a.shading != b.shading) return a.shading < b.shading;
+        if (a.lit != b.lit) return a.lit < b.lit;
+        return a.viewDistance < b.viewDistance;  // near first: less overdraw
+    });
+    std::sort(_transparent.begin(), _transparent.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.viewDistance > b.viewDistance; });
+    pass.opaque = _opaque;
+    pass.transparent = _transparent;
+    _stats.drawn += static_cast<int>(_opaque.size() + _transparent.size());
+    _backend->DrawCamera(pass);
+}
+
+}  // namespace Engine

@@ -1,0 +1,112 @@
+// Fonts for text labels: TrueType faces read with stb_truetype, and their glyph atlases baked
+// per pixel size on first use. Faces are found by name (content/fonts/NAME.ttf, else the
+// system's DejaVu folder), loaded once and kept, with their atlases, for the whole process;
+// labels hold plain pointers to them.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/reflect/FieldCodec.h"
+#include "engine/render/Rect.h"
+#include "engine/render/Texture.h"
+
+struct stbtt_fontinfo;
+
+namespace Engine {
+
+class FontFace;
+
+// One glyph's picture in an atlas. Offsets and sizes are in the atlas's pixels, y up, from
+// the pen position on the baseline to the picture's bottom-left corner.
+struct AtlasGlyph {
+    const Texture* texture = nullptr;  // none for glyphs without ink (spaces)
+    Rect uv;
+    glm::vec2 offset{0.0f};
+    glm::vec2 size{0.0f};
+};
+
+// The glyphs of one face at one pixel size, on alpha-only pages that grow as glyphs are
+// asked for. Pages live as long as the atlas.
+class GlyphAtlas {
+public:
+    GlyphAtlas(const FontFace& face, int pixelSize);
+    int PixelSize() const { return _pixelSize; }
+    // Bakes the glyph on first use.
+    const AtlasGlyph& Glyph(int glyphIndex);
+    std::size_t PageCount() const { return _pages.size(); }
+
+private:
+    void NewPage();
+    const FontFace& _face;
+    int _pixelSize;
+    float _scale;
+    std::vector<std::unique_ptr<Texture>> _pages;
+    int _x = 0, _y = 0, _rowHeight = 0;  // the shelf being filled on the last page
+    std::unordered_map<int, AtlasGlyph> _glyphs;
+};
+
+class FontFace {
+public:
+    // Reads a TrueType file. Throws std::runtime_error naming the file and the reason.
+    explicit FontFace(const std::filesystem::path& file);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    const std::filesystem::path& File() const { return _file; }
+
+    // --- metrics, in font units (multiply by EmScale for pixels) ---------------------------
+    // Font units to pixels for an em of this many pixels (the font size).
+    float EmScale(float pixels) const;
+    float Ascent() const { return _ascent; }    // above the baseline
+    float Descent() const { return _descent; }  // below it: negative
+    float LineGap() const { return _lineGap; }
+    int GlyphIndex(char32_t codepoint) const;  // 0 (the missing-glyph box) when absent
+    float Advance(int glyph) const;
+    float Kerning(int left, int right) const;
+
+    // The atlas at this pixel size (made on first use).
+    GlyphAtlas& AtlasFor(int pixelSize);
+    const stbtt_fontinfo& Info() const { return *_info; }
+
+private:
+    std::filesystem::path _file;
+    std::vector<unsigned char> _data;
+    std::unique_ptr<stbtt_fontinfo> _info;
+    float _ascent = 0, _descent = 0, _lineGap = 0;
+    mutable std::unordered_map<char32_t, int> _glyphIndex;
+    std::map<int, std::unique_ptr<GlyphAtlas>> _atlases;
+};
+
+class Fonts {
+public:
+    static constexpr std::string_view Default = "DejaVuSans";
+
+    // The face of this name ("DejaVuSans", "DejaVuSans-Bold"). Throws std::runtime_error
+    // naming the font and the files looked for when there is none.
+    static FontFace& Get(std::string_view name);
+    // The bold face that goes with a name (NAME-Bold), or none.
+    static FontFace* BoldOf(std::string_view name);
+    // Where a name is looked for, in order.
+    static std::vector<std::filesystem::path> Candidates(std::string_view name);
+};
+
+// A font named in a scene file: "DejaVuSans". Reading it loads the face, so that a missing
+// font is a load error of the scene.
+struct FontRef {
+    std::string name{Fonts::Default};
+    FontFace* face = nullptr;  // none until read or set
+};
+
+template <>
+struct FieldCodec<FontRef> {
+    static void Read(const nlohmann::json& j, FontRef& out, FieldReader& reader);
+};
+
+}  // namespace Engine

@@ -1,0 +1,197 @@
+#include "engine/ui/TextLabel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
+
+namespace Engine {
+namespace {
+std::vector<Handle>& Changed() {
+    static std::vector<Handle> changed;
+    return changed;
+}
+}  // namespace
+
+void TextLabel::Register(TypeRegistry& registry) {
+    registry.Register<TextLabel>("Engine.TextLabel")
+        .Base<Graphic>()
+        .Field("text", &TextLabel::_text)
+        .Field("font", &TextLabel::_font)
+        .Field("fontSize", &TextLabel::_fontSize)
+        .Field("fontStyle", &TextLabel::_fontStyle)
+        .Field("alignment", &TextLabel::_alignment)
+        .Field("horizontalOverflow", &TextLabel::_horizontalOverflow)
+        .Field("verticalOverflow", &TextLabel::_verticalOverflow)
+        .Field("lineSpacing", &TextLabel::_lineSpacing)
+        .Field("richText", &TextLabel::_richText);
+}
+
+// --- settings -------------------------------------------------------------------------------
+
+void TextLabel::SetText(std::string_view text) {
+    if (_text == text) return;
+    _text = text;
+    MarkDirty();
+}
+
+void TextLabel::SetFont(std::string_view name) {
+    _font = {std::string(name), &Fonts::Get(name)};
+    _fontReported = false;
+    MarkDirty();
+}
+
+void TextLabel::SetFontSize(int size) {
+    if (_fontSize == size) return;
+    _fontSize = size;
+    MarkDirty();
+}
+
+void TextLabel::SetFontStyle(FontStyle style) {
+    if (_fontStyle == style) return;
+    _fontStyle = style;
+    MarkDirty();
+}
+
+void TextLabel::SetAlignment(TextAnchor alignment) {
+    if (_alignment == alignment) return;
+    _alignment = alignment;
+    MarkDirty();
+}
+
+void TextLabel::SetHorizontalOverflow(HorizontalOverflow overflow) {
+    if (_horizontalOverflow == overflow) return;
+    _horizontalOverflow = overflow;
+    MarkDirty();
+}
+
+void TextLabel::SetVerticalOverflow(VerticalOverflow overflow) {
+    if (_verticalOverflow == overflow) return;
+    _verticalOverflow = overflow;
+    MarkDirty();
+}
+
+void TextLabel::SetLineSpacing(float spacing) {
+    if (_lineSpacing == spacing) return;
+    _lineSpacing = spacing;
+    MarkDirty();
+}
+
+void TextLabel::SetRichText(bool rich) {
+    if (_richText == rich) return;
+    _richText = rich;
+    MarkDirty();
+}
+
+// --- layout ---------------------------------------------------------------------------------
+
+void TextLabel::MarkDirty() {
+    _dirty = true;
+    if (_queued) return;
+    _queued = true;
+    Changed().push_back(GetHandle());
+}
+
+void TextLabel::RefreshChanged() {
+    auto& changed = Changed();
+    // By index: laying out never queues, but a font error's log sink might touch labels.
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        auto* label = static_cast<TextLabel*>(Entity::Resolve(changed[i]));
+        if (!label) continue;
+        label->_queued = false;
+        if (label->IsActiveAndEnabled()) label->Layout();  // else when it is next drawn
+    }
+    changed.clear();
+}
+
+FontFace* TextLabel::Face() {
+    if (_font.face || _fontReported) return _font.face;
+    try {
+        _font.face = &Fonts::Get(_font.name);
+    } catch (const std::exception& e) {
+        if (!_fontReported) Log::ErrorAt(&Owner(), "text label '{}': {}", Owner().Path(), e.what());
+        _fontReported = true;
+    }
+    return _font.face;
+}
+
+void TextLabel::Refresh(float pixelScale, const Rect& area) {
+    const int bake = std::clamp(static_cast<int>(std::lround(_fontSize * pixelScale)), 4, 256);
+    if (!_dirty && area == _laidOutArea && bake == _laidOutBake) return;
+    _pixelScale = pixelScale;
+    FontFace* face = Face();
+    _dirty = false;
+    _laidOutArea = area;
+    _laidOutBake = bake;
+    if (!face) {  // reported once; the label shows nothing until it gets a font
+        _layout.quads.clear();
+        return;
+    }
+    ParseRichText(_text, _richText, _fontStyle == FontStyle::Bold, _chars, _styles);
+    FontFace* bold = nullptr;
+    for (const TextStyle& s : _styles)
+        if (s.bold) {
+            bold = Fonts::BoldOf(_font.name);
+            break;
+        }
+    TextLayoutSettings settings;
+    settings.fontSize = static_cast<float>(_fontSize);
+    settings.bakeSize = bake;
+    settings.alignment = _alignment;
+    settings.horizontalOverflow = _horizontalOverflow;
+    settings.verticalOverflow = _verticalOverflow;
+    settings.lineSpacing = _lineSpacing;
+    settings.area = area;
+    LayoutText(_chars, _styles, *face, bold, settings, _layout);
+}
+
+const TextLayoutResult& TextLabel::Layout() {
+    const Canvas* canvas = GetCanvas();
+    const UiRect* rect = GetRect();
+    Refresh(canvas ? canvas->PixelScale() : _pixelScale, rect ? rect->GetRect() : Rect{});
+    return _layout;
+}
+
+glm::vec2 TextLabel::PreferredSize() {
+    return Layout().extent;
+}
+int TextLabel::LineCount() {
+    return Layout().lineCount;
+}
+int TextLabel::VisibleLineCount() {
+    return Layout().visibleLines;
+}
+
+// --- drawing --------------------------------------------------------------------------------
+
+void TextLabel::Draw(UiBatch& batch, const UiDrawContext& context) {
+    Refresh(context.pixelScale, context.area);
+    if (_layout.quads.empty()) return;
+    const Color base = color;
+    const Color tint = Tint();
+    // Screen-space text that is not turned lands on whole pixels: glyphs baked at the size
+    // they show stay sharp.
+    const glm::mat4& m = context.localToWorld;
+    const bool snap = context.space.IsScreenSpace() && m[0].y == 0.0f && m[1].x == 0.0f &&
+                      m[0].x != 0.0f && m[1].y != 0.0f;
+    for (const GlyphQuad& q : _layout.quads) {
+        const TextStyle& style = _styles[q.style];
+        Color c = style.hasColor
+                      ? Color(style.color.r, style.color.g, style.color.b, style.color.a * base.a)
+                      : base;
+        c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+        if (c.a <= 0.0f) continue;
+        Rect r = q.rect;
+        if (snap) {
+            const glm::vec2 screen(m * glm::vec4(r.x, r.y, 0.0f, 1.0f));
+            r.x += (std::round(screen.x) - screen.x) / m[0].x;
+            r.y += (std::round(screen.y) - screen.y) / m[1].y;
+        }
+        AddQuad(batch, context, r, c, q.texture, q.uv);
+    }
+}
+
+}  // namespace Engine

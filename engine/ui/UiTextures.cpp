@@ -1,0 +1,82 @@
+#include "engine/ui/UiTextures.h"
+
+#include <stb_image.h>
+
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include "engine/io/Content.h"
+#include "engine/render/Image.h"
+
+namespace Engine {
+namespace {
+
+std::map<std::string, std::shared_ptr<const Texture>, std::less<>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const Texture>, std::less<>> cache;
+    return cache;
+}
+
+Image ReadPng(const std::filesystem::path& file, std::string_view name) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        const char* reason = stbi_failure_reason();
+        throw std::runtime_error("texture \"" + std::string(name) + "\" (" + file.string() +
+                                 ") cannot be read: " + (reason ? reason : "unknown reason"));
+    }
+    Image image(w, h);
+    std::copy(pixels, pixels + static_cast<std::size_t>(w) * h * 4, image.pixels.begin());
+    stbi_image_free(pixels);
+    return image;
+}
+
+}  // namespace
+
+std::shared_ptr<const Texture> UiTextures::Load(std::string_view path) {
+    auto& cache = Cache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    const std::filesystem::path file = Content::PathOf(path);
+    if (!std::filesystem::is_regular_file(file))
+        throw std::runtime_error("texture \"" + std::string(path) + "\": no file " + file.string());
+    auto texture = std::make_shared<const Texture>(ReadPng(file, path));
+    cache.emplace(std::string(path), texture);
+    return texture;
+}
+
+const Texture& UiTextures::Disc() {
+    static const std::unique_ptr<Texture> disc = [] {
+        constexpr int Size = 128;
+        auto t = std::make_unique<Texture>(Size, Size, TextureFormat::Alpha8);
+        auto pixels = t->Pixels();
+        const float radius = Size * 0.5f;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x) {
+                // Coverage of the pixel by the disc, from its centre's distance to the edge.
+                const float dx = x + 0.5f - radius, dy = y + 0.5f - radius;
+                const float edge = radius - std::sqrt(dx * dx + dy * dy);
+                const float coverage = std::clamp(edge + 0.5f, 0.0f, 1.0f);
+                pixels[static_cast<std::size_t>(y) * Size + x] =
+                    static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+            }
+        t->MarkChanged();
+        return t;
+    }();
+    return *disc;
+}
+
+void FieldCodec<TextureRef>::Read(const nlohmann::json& j, TextureRef& out, FieldReader&) {
+    if (j.is_null()) {
+        out = {};
+        return;
+    }
+    if (!j.is_string()) ThrowExpected("a texture path such as \"textures/panel.png\", or null", j);
+    const std::string path = j.get<std::string>();
+    try {
+        out = {path, UiTextures::Load(path)};
+    } catch (const std::runtime_error& e) {
+        throw FieldError(e.what());
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,32 @@
+// Start-up settings: judges the device class, caps the rendering height for it, and fixes the
+// frame rate at 30 with vertical sync on every refresh.
+#pragma once
+
+#include <string_view>
+
+#include "src/app/GraphicsMode.h"
+#include "src/app/SingletonBehaviour.h"
+
+namespace Fwk::Core {
+
+class GameSettings final : public SingletonBehaviour<GameSettings> {
+public:
+    // Applies the graphics mode, then the frame rate, on the instance.
+    static void SetupEnvironment();
+
+    // The device class from processor frequency and GPU name (public for tests).
+    static GraphicsMode JudgeQualityLevelByDeviceSpec();
+
+private:
+    void ApplyCurrentGraphicsMode();
+    void ApplyCurrentFrameRate();
+
+    static bool IsLowSpecAndroid();
+    static bool IsHighSpecAndroid();
+    static bool IsMali();
+    static bool IsMaliXXX(std::string_view ver);
+    static bool IsAdreno();
+    static bool IsAdrenoXXX(int num);
+};
+
+}  // namespace Fwk::Core
