@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
 
     Engine::World world;
     Engine::FrameLoop loop(world);
+    world.RunBeforeFirstSceneLoad();  // the game switches logging off here, before any window
     // The shell comes before the scene, so that the scene's components see the screen.
     std::unique_ptr<Engine::Shell> shell;
     try {

@@ -52,8 +52,10 @@ public:
     // Moves a root object (with its subtree) into the persistent scene.
     void KeepAcrossLoads(SceneObject& object);
 
-    // Static hooks run once, before the first scene is activated.
+    // Static hooks run once, before the first scene is staged or activated. A shell may run
+    // them earlier, before it opens its window, so that they see the whole launch.
     static void AddBeforeFirstSceneLoad(std::function<void()> hook);
+    void RunBeforeFirstSceneLoad();
 
     // --- lookup ---------------------------------------------------------------------------
     // First component of type T on an active object of the loaded scenes, in scene order
@@ -119,7 +121,6 @@ private:
     void Forget(Behaviour& behaviour);  // a behaviour being deleted leaves every list
     void OnActivityChanged(SceneObject& root, bool nowActive);
     void ActivateAll(const std::vector<Handle>& components);
-    void RunBeforeFirstSceneLoad();
     void Awaken(Component& component);
     void Enable(Component& component);
     void Disable(Component& component);
