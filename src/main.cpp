@@ -28,6 +28,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "src/GameTypes.h"
+#include "src/app/services/OutsideServices.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ struct Options {
     std::string screenshot;
     std::optional<int> cpuMHz;
     std::optional<std::string> gpuName;
+    std::optional<std::string> attributionToken;
     bool editor = false;
 };
 
@@ -115,6 +117,9 @@ int main(int argc, char** argv) {
     app.add_option("--gpu-name", o.gpuName, "Report this GPU name instead of the renderer's");
     app.add_flag("--editor", o.editor,
                  "Run as in the development editor (the editor test is true)");
+    app.add_option("--attribution-token", o.attributionToken,
+                   "App token of the install-attribution service (default: the "
+                   "TANGLE_RACE_ATTRIBUTION_TOKEN environment variable, else none)");
     CLI11_PARSE(app, argc, argv);
     const std::optional<glm::ivec2> size = ParseSize(o.size);
     if (!size) {
@@ -140,6 +145,7 @@ int main(int argc, char** argv) {
     }
 
     Engine::Application::SetEditor(o.editor);
+    if (o.attributionToken) Kpi::Services::SetAttributionToken(*o.attributionToken);
     Engine::DeviceInfo::OverrideProcessorFrequencyMHz(o.cpuMHz);
     Engine::DeviceInfo::OverrideGraphicsDeviceName(o.gpuName);
 

@@ -63,7 +63,8 @@ TEST_F(HeadlessShellTest, HelpListsEveryFlag) {
     const Result r = RunGame("--help");
     EXPECT_EQ(r.status, 0);
     for (const char* flag :
-         {"--headless", "--frames", "--scene", "--seed", "--prefs", "--log", "--content"})
+         {"--headless", "--frames", "--scene", "--seed", "--prefs", "--log", "--content", "--size",
+          "--screenshot", "--cpu-mhz", "--gpu-name", "--editor", "--attribution-token"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
