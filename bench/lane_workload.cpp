@@ -32,37 +32,7 @@
 using namespace Engine;
 using Clock = std::chrono::steady_clock;
 
-// --- allocation count -----------------------------------------------------------------------
-
-static std::size_t g_allocations = 0;
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/CountAllocations.h"
 
 namespace {
 
@@ -239,11 +209,11 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     std::size_t allocationsBefore = 0;
     for (long f = 1; f < frames; ++f) {
-        if (f == warmup) allocationsBefore = g_allocations;
+        if (f == warmup) allocationsBefore = BenchSupport::AllocationCount();
         loop.RunFrame(step);
     }
     const double totalUs = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    const std::size_t steadyAllocations = g_allocations - allocationsBefore;
+    const std::size_t steadyAllocations = BenchSupport::AllocationCount() - allocationsBefore;
 
     std::printf("mode=%s lanes=%d boards=%d frames=%ld\n", empty ? "empty" : "lanes", lanes, boards,
                 frames);

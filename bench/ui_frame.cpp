@@ -1,9 +1,6 @@
 // Cost of the UI toolkit per frame: the layout pass of an unchanged UI, building the draw list,
 // routing a tap through many graphics, relaying out a changing label, and a whole headless
 // frame of the UI sample scene. Each reports the heap allocations it makes per iteration.
-// Our operator new takes from malloc and the standard delete gives back with free, which
-// GCC cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <benchmark/benchmark.h>
 
@@ -26,19 +23,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
-// --- allocation count -----------------------------------------------------------------------
-
-static std::size_t g_allocations = 0;
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-// The standard operator delete frees with std::free, which matches.
+#include "support/CountAllocations.h"
 
 using namespace Engine;
 
@@ -46,7 +31,8 @@ namespace {
 
 void CountAllocations(benchmark::State& state, std::size_t before) {
     state.counters["allocs_per_iter"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(BenchSupport::AllocationCount() - before) /
+        static_cast<double>(state.iterations());
 }
 
 // A HUD-sized screen: rows of panels, each with an image, a label and a button.
@@ -99,7 +85,7 @@ struct Hud {
 void BM_UiLayoutOfAnUnchangedScreen(benchmark::State& state) {
     Hud hud(static_cast<int>(state.range(0)));
     hud.ui.AfterLateUpdate();
-    const std::size_t before = g_allocations;
+    const std::size_t before = BenchSupport::AllocationCount();
     for (auto _ : state) hud.ui.AfterLateUpdate();
     CountAllocations(state, before);
     state.counters["rects"] = static_cast<double>(state.range(0) * 3);
@@ -110,7 +96,7 @@ void BM_UiDrawList(benchmark::State& state) {
     Hud hud(static_cast<int>(state.range(0)));
     UiBatch batch;
     hud.canvas->DrawUi(batch);
-    const std::size_t before = g_allocations;
+    const std::size_t before = BenchSupport::AllocationCount();
     for (auto _ : state) {
         batch.Clear();
         hud.canvas->DrawUi(batch);
@@ -126,7 +112,7 @@ void BM_UiTapRouting(benchmark::State& state) {
     const glm::vec2 lastButton{640, 1280 - 20 - 60 * (state.range(0) - 1) - 25.0f};
     hud.ui.PointerDown(lastButton);
     hud.ui.PointerUp(lastButton);
-    const std::size_t before = g_allocations;
+    const std::size_t before = BenchSupport::AllocationCount();
     for (auto _ : state) {
         hud.ui.PointerDown(lastButton);
         hud.ui.PointerUp(lastButton);
@@ -142,7 +128,7 @@ void BM_UiLabelRelayout(benchmark::State& state) {
     int money = 1000;
     std::string text;
     text.reserve(32);
-    const std::size_t before = g_allocations;
+    const std::size_t before = BenchSupport::AllocationCount();
     for (auto _ : state) {
         text = "Money ";
         text += std::to_string(++money);
@@ -165,7 +151,7 @@ void BM_UiSampleSceneFrame(benchmark::State& state) {
     loop.AddSystem(ui);
     SceneLoader::Load(world, Content::PathOf("scenes/ui_sample.json"));
     for (int i = 0; i < 5; ++i) loop.RunFrame(1.0f / 30.0f);
-    const std::size_t before = g_allocations;
+    const std::size_t before = BenchSupport::AllocationCount();
     for (auto _ : state) loop.RunFrame(1.0f / 30.0f);
     CountAllocations(state, before);
     loop.RemoveSystem(ui);
