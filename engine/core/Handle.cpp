@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/Slots.h"
+
 namespace Engine {
 namespace {
 
@@ -25,16 +27,9 @@ Table& GetTable() {
 
 Entity::Entity() {
     Table& t = GetTable();
-    std::uint32_t index;
-    if (!t.free.empty()) {
-        index = t.free.back();
-        t.free.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(t.slots.size());
-        t.slots.emplace_back();
-    }
+    const std::uint32_t index = TakeSlot(t.slots, t.free);
     Slot& slot = t.slots[index];
-    if (++slot.generation == 0) slot.generation = 1;  // wrap past "none"
+    slot.generation = NextGeneration(slot.generation);
     slot.entity = this;
     _handle = {index, slot.generation};
     ++t.live;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
+#include "engine/core/Slots.h"
 
 namespace Engine {
 namespace {
@@ -76,16 +77,9 @@ TaskHandle TaskScheduler::Start(Task task, Handle owner) {
 
 TaskHandle TaskScheduler::StartRecord(std::coroutine_handle<TaskPromise> coroutine, Handle owner,
                                       std::uint32_t parent) {
-    std::uint32_t index;
-    if (!_free.empty()) {
-        index = _free.back();
-        _free.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(_records.size());
-        _records.emplace_back();
-    }
+    const std::uint32_t index = TakeSlot(_records, _free);
     Record& r = _records[index];
-    const std::uint32_t generation = r.generation + 1 == 0 ? 1 : r.generation + 1;
+    const std::uint32_t generation = NextGeneration(r.generation);
     r = Record{};
     r.coroutine = coroutine;
     r.generation = generation;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Slots.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -90,14 +91,7 @@ TweenHandle TweenSystem::Start(SceneObject& object, glm::vec3 target, float seco
     if (std::isnan(seconds))
         throw std::invalid_argument("tween of '" + object.Path() +
                                     "': the duration is not a number");
-    std::uint32_t index;
-    if (!_free.empty()) {
-        index = _free.back();
-        _free.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(_records.size());
-        _records.emplace_back();
-    }
+    const std::uint32_t index = TakeSlot(_records, _free);
     Record& r = _records[index];
     const Transform& t = object.GetTransform();
     const TimeState& clock = _world.Clock();
@@ -110,8 +104,7 @@ TweenHandle TweenSystem::Start(SceneObject& object, glm::vec3 target, float seco
     r.ease = Tween::DefaultEase;
     r.local = local;
     r.alive = true;
-    ++r.generation;
-    if (r.generation == 0) ++r.generation;  // 0 means none
+    r.generation = NextGeneration(r.generation);
     r.onComplete = std::move(onComplete);
     _order.push_back(index);
     ++_running;
