@@ -31,9 +31,14 @@ bool IsPlainName(std::string_view name) {
 
 FontFace::FontFace(const std::filesystem::path& file)
     : _file(file), _info(std::make_unique<stbtt_fontinfo>()) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("font file " + file.string() + " cannot be opened");
-    _data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size < 0) throw std::runtime_error("font file " + file.string() + " cannot be read");
+    _data.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(_data.data()), static_cast<std::streamsize>(_data.size()));
+    if (!in) throw std::runtime_error("font file " + file.string() + " cannot be read");
     const int offset = stbtt_GetFontOffsetForIndex(_data.data(), 0);
     if (_data.empty() || offset < 0 || !stbtt_InitFont(_info.get(), _data.data(), offset))
         throw std::runtime_error("font file " + file.string() + " is not a TrueType font");
