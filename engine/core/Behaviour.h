@@ -32,8 +32,6 @@ public:
     void CancelInvoke(std::string_view operation);  // those with this name
     bool IsInvoking(std::string_view operation) const;
 
-    bool HasStarted() const { return _started; }
-
 protected:
     // --- hooks (see Component for creation, enable, disable and destruction) --------------
     virtual void Start() {}        // before the first per-frame hook, while active and enabled

@@ -24,4 +24,19 @@ constexpr std::uint32_t NextGeneration(std::uint32_t generation) {
     return generation + 1 == 0 ? 1 : generation + 1;
 }
 
+// Drops the records that are no longer alive from a start-order list and frees their slots.
+// Slots are reused only here, so an index never stands twice in the order.
+template <class Record>
+void CompactOrder(std::vector<std::uint32_t>& order, const std::vector<Record>& records,
+                  std::vector<std::uint32_t>& free) {
+    std::size_t kept = 0;
+    for (std::uint32_t index : order) {
+        if (records[index].alive)
+            order[kept++] = index;
+        else
+            free.push_back(index);
+    }
+    order.resize(kept);
+}
+
 }  // namespace Engine

@@ -55,7 +55,6 @@ public:
             if (Behaviour* b = _list[i]) f(*b);
         --_iterating;
     }
-    std::size_t Size() const { return _list.size() + _pending.size(); }
 
     static constexpr std::int64_t NotListed = -1;
     static constexpr std::int64_t Pending = -2;
@@ -456,10 +455,6 @@ void World::SendTriggerExit(SceneObject& object, Collider& other) {
             Log::ErrorAt(&b.Owner(), "{}.OnTriggerExit failed: {}", b.TypeName(), e.what());
         }
     });
-}
-
-std::size_t World::UpdateListSize() const {
-    return _behaviours->Size();
 }
 
 }  // namespace Engine

@@ -106,9 +106,6 @@ public:
     void SendTriggerEnter(SceneObject& object, Collider& other);
     void SendTriggerExit(SceneObject& object, Collider& other);
 
-    // Number of behaviours in the per-frame list (for tests and benchmarks).
-    std::size_t UpdateListSize() const;
-
 private:
     friend class SceneObject;
     friend class Component;

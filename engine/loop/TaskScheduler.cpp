@@ -126,14 +126,7 @@ void TaskScheduler::ResumeDue() {
     if (!outer) return;
     _resuming = false;
     // Drop ended tasks from the order; only now may their records be reused.
-    std::size_t kept = 0;
-    for (std::uint32_t index : _order) {
-        if (_records[index].alive)
-            _order[kept++] = index;
-        else
-            _free.push_back(index);
-    }
-    _order.resize(kept);
+    CompactOrder(_order, _records, _free);
 }
 
 void TaskScheduler::Step(std::uint32_t index) {
@@ -215,15 +208,6 @@ void TaskScheduler::StopOwnedBy(Handle owner) {
         const Record& r = _records[index];
         if (r.alive && r.owner == owner && !r.running) End(index);
     }
-}
-
-std::size_t TaskScheduler::CountOwnedBy(Handle owner) const {
-    std::size_t n = 0;
-    for (std::uint32_t index : _order) {
-        const Record& r = _records[index];
-        if (r.alive && !r.stopRequested && r.owner == owner) ++n;
-    }
-    return n;
 }
 
 }  // namespace Engine

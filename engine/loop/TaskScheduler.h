@@ -30,7 +30,6 @@ public:
     void Stop(TaskHandle handle);
     void StopOwnedBy(Handle owner);
     std::size_t RunningCount() const { return _running; }
-    std::size_t CountOwnedBy(Handle owner) const;
 
     static TaskScheduler* Current();  // the scheduler of the current world
     static std::uint32_t RecordOf(TaskHandle h) { return h._index; }

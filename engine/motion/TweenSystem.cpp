@@ -184,14 +184,7 @@ void TweenSystem::AdvanceTweens() {
         }
     }
     // Ended tweens leave the order; only now may their slots be reused.
-    std::size_t kept = 0;
-    for (std::uint32_t index : _order) {
-        if (_records[index].alive)
-            _order[kept++] = index;
-        else
-            _free.push_back(index);
-    }
-    _order.resize(kept);
+    CompactOrder(_order, _records, _free);
     _advancing = false;
 }
 
