@@ -9,6 +9,7 @@
 
 #include "engine/core/World.h"
 #include "engine/loop/FrameLoop.h"
+#include "support/TempFolder.h"
 
 using namespace Engine;
 
@@ -68,7 +69,9 @@ BENCHMARK(BM_Resume10000Tasks)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The headless game from process start to the end of its first frame.
 void BM_HeadlessProcessFirstFrame(benchmark::State& state) {
-    const char* prefs = "/tmp/tangle-race-bench-prefs.json";
+    TestSupport::TempFolder folder("tr-bench-headless");
+    const std::string prefsFile = (folder / "prefs.json").string();
+    const char* prefs = prefsFile.c_str();
     char* argv[] = {const_cast<char*>(TR_GAME_BINARY),
                     const_cast<char*>("--headless"),
                     const_cast<char*>("--frames"),

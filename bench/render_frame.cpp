@@ -13,11 +13,11 @@
 #include "engine/backends/null/NullRenderBackend.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 extern char** environ;
 
 namespace {
@@ -19,7 +21,8 @@ namespace {
 void BM_StartToFirstFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const std::string binary = TR_GAME_BINARY;
-    const std::string prefs = "/tmp/tr-bench-startup-prefs.json";
+    TestSupport::TempFolder folder("tr-bench-startup");
+    const std::string prefs = (folder / "prefs.json").string();
     std::vector<std::string> args = {binary,    "--scene", "scenes/showcase.json", "--frames", "1",
                                      "--prefs", prefs};
     std::vector<char*> argv;

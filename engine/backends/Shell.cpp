@@ -11,12 +11,12 @@
 #include "engine/backends/sdl/SdlEventPump.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/core/Log.h"
-#include "engine/input/Application.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
 
 namespace Engine {
 namespace {

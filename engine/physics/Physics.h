@@ -9,9 +9,9 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Ray.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/render/Ray.h"
 
 namespace Engine {
 

@@ -14,9 +14,9 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ray.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/render/EnabledList.h"
-#include "engine/render/Ray.h"
 
 namespace Engine {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/render/Screen.h"
 #include "engine/render/UiBatch.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"

@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Rect.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/render/Rect.h"
 #include "engine/render/Texture.h"
 
 struct stbtt_fontinfo;

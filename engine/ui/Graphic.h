@@ -6,7 +6,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/render/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/ui/UiSpace.h"
 
 namespace Engine {

@@ -19,9 +19,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Link.h"
+#include "engine/core/Rect.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/render/EnabledList.h"
-#include "engine/render/Rect.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiRect.h"
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/Rect.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/render/Rect.h"
 #include "engine/ui/RichText.h"
 
 namespace Engine {

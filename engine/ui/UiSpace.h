@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace Engine {
 

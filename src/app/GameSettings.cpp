@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/input/Application.h"
-#include "engine/input/DeviceInfo.h"
 #include "engine/loop/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DeviceInfo.h"
 #include "src/app/ScreenManager.h"
 
 namespace Fwk::Core {

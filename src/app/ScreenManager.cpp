@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 
 namespace Fwk::Core {
 

@@ -1,4 +1,5 @@
-// A world and its frame loop for tests, stepped by hand with a fixed frame time.
+// A world and its frame loop for tests, stepped by hand with a fixed frame time. The process-wide
+// state around it is reset before and after every test by the test main (support/ProcessState.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,34 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameLoop.h"
+#include "support/LogCapture.h"
 
 namespace TestSupport {
-
-// Collects log lines while alive (and keeps them from the console), with logging forced on.
-class LogCapture {
-public:
-    LogCapture() {
-        Engine::Log::SetForceOn(true);
-        _previous =
-            Engine::Log::SetSink([this](const Engine::LogLine& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        Engine::Log::SetSink(std::move(_previous));
-        Engine::Log::SetForceOn(false);
-    }
-    bool Contains(std::string_view text) const {
-        for (const auto& l : lines)
-            if (l.message.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<Engine::LogLine> lines;
-
-private:
-    Engine::LogSink _previous;
-};
 
 class WorldFixture : public testing::Test {
 protected:

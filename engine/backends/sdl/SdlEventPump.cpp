@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include "engine/core/World.h"
-#include "engine/input/Application.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 
 namespace Engine {
 

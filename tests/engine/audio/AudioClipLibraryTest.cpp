@@ -27,7 +27,7 @@ protected:
         Engine::WriteWav(sounds / (name + ".wav"), data);
     }
 
-    AudioTest::TempFolder content;
+    TestSupport::TempFolder content;
     std::filesystem::path sounds = content.path / "sounds";
 };
 
@@ -83,13 +83,7 @@ protected:
     void SetUp() override {
         AudioClipLibraryTest::SetUp();
         Engine::RegisterEngineTypes();
-        _previousRoot = Engine::Content::Root();
         Engine::Content::SetRoot(content.path);
-        AudioClipLibrary::Shared().Clear();
-    }
-    void TearDown() override {
-        AudioClipLibrary::Shared().Clear();
-        Engine::Content::SetRoot(_previousRoot);
     }
     std::unique_ptr<Engine::Scene> Stage(const std::string& clipJson) {
         const std::string json = R"({"objects": [{"name": "Speaker", "components": [
@@ -100,9 +94,6 @@ protected:
     }
 
     Engine::World world;
-
-private:
-    std::filesystem::path _previousRoot;
 };
 
 TEST_F(ClipFieldTest, ASceneSetsTheClipAndTheSourceFields) {

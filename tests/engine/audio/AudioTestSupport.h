@@ -1,5 +1,5 @@
 // Helpers of the audio tests: clips made in code, measures of rendered sound, a fixture
-// with an audio system on a chosen output, and a temporary folder.
+// with an audio system on a chosen output.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "support/TempFolder.h"
 #include "support/WorldFixture.h"
 
 namespace AudioTest {
@@ -94,22 +95,6 @@ protected:
     }
 
     std::unique_ptr<Engine::AudioSystem> system;
-};
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tr-audio-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::filesystem::path path;
 };
 
 }  // namespace AudioTest

@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenWavTest, testing::ValuesIn(BrokenCases()),
                          });
 
 TEST(WavFileTest, WhatIsWrittenReadsBackAndAMissingFileIsNamed) {
-    AudioTest::TempFolder folder;
+    TestSupport::TempFolder folder;
     const WavData written{22050, 2, {0, 1, -1, 32767, -32768, 12345}};
     Engine::WriteWav(folder.path / "a.wav", written);
     const WavData read = Engine::ReadWav(folder.path / "a.wav");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Recorder.h"
+#include "support/Recorder.h"
 #include "support/WorldFixture.h"
 
 using namespace Engine;

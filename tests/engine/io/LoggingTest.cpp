@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "TempFolder.h"
 #include "engine/core/World.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -43,11 +43,7 @@ private:
 class LoggingTest : public testing::Test {
 protected:
     void SetUp() override { _previous = Engine::InstallDefaultLogSink(); }
-    void TearDown() override {
-        Log::SetSink(std::move(_previous));
-        Log::SetForceOn(false);
-        Log::SetEnabled(true);
-    }
+    void TearDown() override { Log::SetSink(std::move(_previous)); }
 
     TestSupport::TempFolder folder;
     StderrCapture err{folder.path / "stderr.txt"};

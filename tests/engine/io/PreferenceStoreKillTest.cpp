@@ -11,8 +11,8 @@
 #include <random>
 #include <vector>
 
-#include "TempFolder.h"
 #include "engine/io/PreferenceStore.h"
+#include "support/TempFolder.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -217,7 +217,6 @@ TEST_F(PreferenceStoreTest, PathThatIsAFolderIsLeftAloneAndSaveFails) {
 // --- the process's store and its default file -------------------------------------------------
 
 TEST_F(PreferenceStoreTest, ProcessStoreOpensReplacesAndCloses) {
-    Prefs::Close();
     EXPECT_THROW(Prefs::Store(), std::logic_error);
 
     Prefs::Open(file);

@@ -44,13 +44,7 @@ protected:
             .Field("other", &Holder::other)
             .Field("list", &Holder::list);
     }
-    void SetUp() override {
-        _root = Content::Root();
-        Content::SetRoot(TR_FIXTURES_DIR "/content");
-    }
-    void TearDown() override { Content::SetRoot(_root); }
-
-    std::filesystem::path _root;
+    void SetUp() override { Content::SetRoot(TR_FIXTURES_DIR "/content"); }
 };
 
 TEST_F(SceneLoaderTest, ASmallSceneWithTemplatesOverridesAndLinks) {

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "TempFolder.h"
 #include "engine/io/Content.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -16,7 +16,6 @@ using TestSupport::WriteBytes;
 class TextResourcesTest : public testing::Test {
 protected:
     void SetUp() override {
-        _previousRoot = Content::Root();
         Content::SetRoot(folder.path / "content");
         const fs::path resources = folder.path / "content" / "resources";
         WriteBytes(resources / "Plain", "plain text");
@@ -32,12 +31,8 @@ protected:
         WriteBytes(folder.path / "content" / "Secret", "outside resources");
         WriteBytes(folder.path / "content" / "Secret.json", "outside resources");
     }
-    void TearDown() override { Content::SetRoot(_previousRoot); }
 
     TestSupport::TempFolder folder;
-
-private:
-    fs::path _previousRoot;
 };
 
 TEST_F(TextResourcesTest, LoadsByNameWithEachExtension) {

@@ -13,6 +13,7 @@
 #include "engine/motion/Animator.h"
 #include "engine/motion/AnimatorSystem.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "support/TempFolder.h"
 #include "support/WorldFixture.h"
 
 using namespace Engine;
@@ -35,19 +36,8 @@ protected:
             r.Register<CurveHolder>("Test.CurveHolder").Field("function", &CurveHolder::function);
     }
     void SetUp() override {
-        _previous = Content::Root();
-        _root = fs::temp_directory_path() /
-                ("anim-test-" + std::to_string(::getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_root);
         fs::create_directories(_root / "anim");
         Content::SetRoot(_root);
-        AnimationLibrary::Clear();
-    }
-    void TearDown() override {
-        Content::SetRoot(_previous);
-        AnimationLibrary::Clear();
-        fs::remove_all(_root);
     }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(_root / "anim" / name) << text;
@@ -59,7 +49,8 @@ protected:
         Write("lift.controller.json", R"({"states": [{"name": "Up", "clip": "lift"}]})");
     }
 
-    fs::path _root, _previous;
+    TestSupport::TempFolder _folder{"anim-test"};
+    const fs::path& _root = _folder.path;
 };
 
 std::string ErrorOf(const std::function<void()>& f) {

@@ -17,13 +17,8 @@ namespace {
 class AnimatorTest : public TestSupport::WorldFixture {
 protected:
     void SetUp() override {
-        _root = Content::Root();
         Content::SetRoot(TR_FIXTURES_DIR);
         loop.AddSystem(animators);
-    }
-    void TearDown() override {
-        Content::SetRoot(_root);
-        AnimationLibrary::Clear();
     }
 
     Animator& Runner() {

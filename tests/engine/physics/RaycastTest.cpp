@@ -2,8 +2,8 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "support/WorldFixture.h"
 
 using namespace Engine;
@@ -12,8 +12,6 @@ namespace {
 
 class RaycastTest : public TestSupport::WorldFixture {
 protected:
-    void TearDown() override { Physics::SetQueriesHitTriggers(true); }
-
     template <class C = BoxCollider>
     C& Place(const char* name, glm::vec3 position, bool trigger = false) {
         SceneObject& o = Make(name);

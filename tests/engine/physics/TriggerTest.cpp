@@ -259,18 +259,12 @@ TEST_F(TriggerTest, AHookThatMovesTheOtherSideIsSeenAtTheNextStep) {
 class AnimatedTriggerTest : public TriggerTest {
 protected:
     void SetUp() override {
-        _root = Content::Root();
         Content::SetRoot(TR_FIXTURES_DIR);
         world.Clock().fixedDeltaTime = Step;  // one physics step per frame
         loop.AddSystem(physics);
         loop.AddSystem(animators);
     }
-    void TearDown() override {
-        Content::SetRoot(_root);
-        AnimationLibrary::Clear();
-    }
     AnimatorSystem animators{world};
-    std::filesystem::path _root;
 };
 
 TEST_F(AnimatedTriggerTest, AVolumeThatAnAnimationMovesAwayGivesAnExitAtTheNextStep) {

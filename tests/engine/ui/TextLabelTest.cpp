@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/SceneLoader.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLabel.h"
 #include "tests/engine/ui/UiFixture.h"

@@ -53,7 +53,6 @@ protected:
     ~UiFixture() override {
         loop.RemoveSystem(ui);
         loop.RemoveSystem(input);
-        Engine::Input::Reset();
     }
 
     Engine::UiRect& MakeRect(const std::string& name, Engine::SceneObject* parent,

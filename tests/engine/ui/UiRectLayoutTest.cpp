@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace Engine;

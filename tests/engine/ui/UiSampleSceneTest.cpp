@@ -15,12 +15,10 @@ namespace {
 class UiSampleSceneTest : public UiTest::UiFixture {
 protected:
     void SetUp() override {
-        _root = Content::Root();
         Content::SetRoot(TR_CONTENT_DIR);
         SceneLoader::Load(world, Content::PathOf("scenes/ui_sample.json"));
         Frame();
     }
-    void TearDown() override { Content::SetRoot(_root); }
     template <class T>
     T& Get(const char* path) {
         SceneObject* o = world.ActiveScene().Find(path);
@@ -29,7 +27,6 @@ protected:
         if (!c) throw std::runtime_error(std::string("nothing on ") + path);
         return *c;
     }
-    std::filesystem::path _root;
 };
 
 // Screen positions below are from the top-left corner, as the scene's layout is written.

@@ -17,6 +17,7 @@
 #include "engine/io/Content.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
+#include "support/TempFolder.h"
 
 using namespace Engine;
 
@@ -75,9 +76,8 @@ protected:
                 "skipped";
             return;
         }
-        const auto dir =
-            std::filesystem::temp_directory_path() / ("ui-shot-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        TestSupport::TempFolder folder("ui-shot");
+        const auto& dir = folder.path;
         const auto png = dir / "ui.png";
         _command = "xvfb-run -a -s '-screen 0 1280x2560x24' env SDL_VIDEODRIVER=x11 " +
                    std::string(TR_GAME_BINARY) +
@@ -92,7 +92,6 @@ protected:
                 std::filesystem::copy_file(png, keep,
                                            std::filesystem::copy_options::overwrite_existing);
         }
-        std::filesystem::remove_all(dir);
     }
     void SetUp() override {
         if (!_skip.empty()) GTEST_SKIP() << _skip;

@@ -1,0 +1,67 @@
+// The game binary as a whole process: flags, exit codes, messages.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include "support/TempFolder.h"
+
+namespace {
+
+struct Result {
+    int status;
+    std::string output;  // standard output and error together
+};
+
+Result RunGame(const std::string& args) {
+    const std::string command = std::string(TR_GAME_BINARY) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+class HeadlessShellTest : public testing::Test {
+protected:
+    std::string Prefs() const { return "--prefs " + (_dir / "prefs.json").string(); }
+    std::string WriteScene(const std::string& text) const {
+        const auto path = _dir / "scene.json";
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    TestSupport::TempFolder _folder{"shell-test"};
+    const std::filesystem::path& _dir = _folder.path;
+};
+
+TEST_F(HeadlessShellTest, RunsTheFramesAndExitsZero) {
+    const Result r = RunGame("--headless --frames 30 " + Prefs());
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(HeadlessShellTest, ABrokenSceneExitsTwoWithTheLoadersMessage) {
+    const std::string scene =
+        WriteScene(R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    const Result r = RunGame("--headless --frames 1 --scene " + scene + " " + Prefs());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find(scene + ": object 'A': unknown component type Nope"), std::string::npos)
+        << r.output;
+}
+
+TEST_F(HeadlessShellTest, HelpListsEveryFlag) {
+    const Result r = RunGame("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* flag :
+         {"--headless", "--frames", "--scene", "--seed", "--prefs", "--log", "--content", "--size",
+          "--screenshot", "--cpu-mhz", "--gpu-name", "--editor", "--attribution-token"})
+        EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+}
+
+}  // namespace

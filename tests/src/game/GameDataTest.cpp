@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/io/PreferenceStore.h"
+#include "src/game/GameData.h"
+#include "src/game/MoneyController.h"
+#include "support/TempFolder.h"
+#include "support/WorldFixture.h"
+
+using namespace Engine;
+using Game::GameData;
+
+namespace {
+
+class GameDataTest : public TestSupport::WorldFixture {
+protected:
+    void SetUp() override { Prefs::Open(_file); }
+    TestSupport::TempFolder _folder{"gamedata"};
+    std::filesystem::path _file = _folder / "prefs.json";
+};
+
+TEST_F(GameDataTest, AFreshInstallationHasNoMoneyAndStageOne) {
+    auto& money = Make("money").AddComponent<Game::MoneyController>();
+    EXPECT_EQ(money.money, -1);
+    EXPECT_EQ(money.UpdateMoney(0), 0);
+    EXPECT_EQ(GameData::StageCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(_file)) << "a zero change writes nothing";
+}
+
+TEST_F(GameDataTest, TheBalanceLoadsLazilyAndWritesThroughAcrossARestart) {
+    {
+        PreferenceStore seeded(_file);
+        seeded.SetInt("Money", 120);
+        seeded.Save();
+    }
+    Prefs::Open(_file);
+    auto& money = Make("money").AddComponent<Game::MoneyController>();
+    EXPECT_EQ(money.UpdateMoney(0), 120);
+    EXPECT_EQ(money.UpdateMoney(300), 420);
+    EXPECT_EQ(PreferenceStore(_file).GetInt("Money"), 420) << "saved at once";
+
+    auto& restarted = Make("again").AddComponent<Game::MoneyController>();
+    Prefs::Open(_file);
+    EXPECT_EQ(restarted.UpdateMoney(0), 420);
+}
+
+TEST_F(GameDataTest, TheBalanceSaturatesInsteadOfWrapping) {
+    auto& money = Make("money").AddComponent<Game::MoneyController>();
+    money.money = std::numeric_limits<int>::max() - 10;
+    EXPECT_EQ(money.UpdateMoney(300), std::numeric_limits<int>::max());
+    EXPECT_EQ(PreferenceStore(_file).GetInt("Money"), std::numeric_limits<int>::max());
+}
+
+TEST_F(GameDataTest, StageCountIsStoredAndSaved) {
+    GameData::SetStageCount(4);
+    EXPECT_EQ(GameData::StageCount(), 4);
+    EXPECT_EQ(PreferenceStore(_file).GetInt("StageCount"), 4);
+}
+
+TEST_F(GameDataTest, RecreatingTheComponentResetsTheCodesButNotRankOrFlags) {
+    GameData::GameState = GameData::StateRaceLive;
+    GameData::GameSubState = GameData::SubStateRacing;
+    GameData::TangleStartState = {1, 2, 3, 4, 5};
+    GameData::RaceRank = 3;
+    GameData::isTangleClearForUi = true;
+    GameData::isTangleClearForPlayer = true;
+    Make("data").AddComponent<GameData>();
+    EXPECT_EQ(GameData::GameState, 0);
+    EXPECT_EQ(GameData::GameSubState, 0);
+    EXPECT_EQ(GameData::TangleStartState, (std::array<int, 5>{}));
+    EXPECT_EQ(GameData::RaceRank, 3);
+    EXPECT_TRUE(GameData::isTangleClearForUi);
+    EXPECT_TRUE(GameData::isTangleClearForPlayer);
+    GameData::RaceRank = 0;
+    GameData::isTangleClearForUi = GameData::isTangleClearForPlayer = false;
+}
+
+}  // namespace
