@@ -103,8 +103,26 @@ World::~World() {
     while (!_persistent->Roots().empty()) DestroyNow(_persistent->Roots().back()->Owner());
     _scenes.clear();
     _persistent.reset();
+    DestroyParts();
     g_current = nullptr;
     g_currentTasks = nullptr;
+}
+
+std::size_t World::NextPartIndex() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+void World::DestroyParts() {
+    std::vector<PartSlot*> made;
+    for (PartSlot& p : _parts)
+        if (p.object) made.push_back(&p);
+    std::sort(made.begin(), made.end(),
+              [](const PartSlot* a, const PartSlot* b) { return a->made > b->made; });
+    for (PartSlot* p : made) {
+        p->destroy(p->object);
+        *p = {};
+    }
 }
 
 World& World::Current() {

@@ -89,6 +89,26 @@ public:
     void DestroyImmediate(SceneObject& object);
     void DestroyImmediate(Component& component);
 
+    // --- parts of other modules ------------------------------------------------------------
+    // State of a module above core that lives exactly as long as this world (the collision
+    // world, for one), so that a new world is a clean slate. Made on first use; destroyed
+    // after the world's objects, in reverse order of making. T is default-constructible.
+    template <class T>
+    T& Part() {
+        const std::size_t index = PartIndex<T>();
+        if (index >= _parts.size()) _parts.resize(index + 1);
+        if (!_parts[index].object) {
+            _parts[index] = {new T(), [](void* p) { delete static_cast<T*>(p); }, _nextPartOrder++};
+        }
+        return *static_cast<T*>(_parts[index].object);
+    }
+    // The part if it was made, else nullptr.
+    template <class T>
+    T* TryPart() const {
+        const std::size_t index = PartIndex<T>();
+        return index < _parts.size() ? static_cast<T*>(_parts[index].object) : nullptr;
+    }
+
     // --- services -------------------------------------------------------------------------
     TimeState& Clock() { return _clock; }
     TaskScheduler& Tasks() { return _tasks; }
@@ -133,6 +153,19 @@ private:
             if (!f(root->Owner())) return;
     }
 
+    struct PartSlot {
+        void* object = nullptr;
+        void (*destroy)(void*) = nullptr;
+        std::uint64_t made = 0;  // order of making
+    };
+    static std::size_t NextPartIndex();
+    template <class T>
+    static std::size_t PartIndex() {
+        static const std::size_t index = NextPartIndex();
+        return index;
+    }
+    void DestroyParts();
+
     TimeState _clock;
     TaskScheduler _tasks{_clock};
     DelayedCalls _delayed{_clock};
@@ -143,6 +176,8 @@ private:
     std::vector<Handle> _pendingDestroy;
     std::uint64_t _nextSequence = 1;
     bool _firstSceneActivated = false;
+    std::vector<PartSlot> _parts;
+    std::uint64_t _nextPartOrder = 1;
 };
 
 // Shorthands for game code, acting on the current world.

@@ -48,7 +48,7 @@ void Broadphase::Prepare(const std::vector<Proxy>& proxies) {
     if (_valid && best != _axis && spread[best] > 2.0f * spread[_axis]) _valid = false;
     if (_valid && _hasBody.size() != proxies.size()) _valid = false;
     for (std::size_t i = 0; _valid && i < proxies.size(); ++i)
-        if ((proxies[i].body != nullptr) != (_hasBody[i] != 0)) _valid = false;
+        if (!proxies[i].body.IsNone() != (_hasBody[i] != 0)) _valid = false;
 
     if (!_valid) {
         _axis = best;
@@ -56,7 +56,7 @@ void Broadphase::Prepare(const std::vector<Proxy>& proxies) {
         _others.clear();
         _hasBody.resize(proxies.size());
         for (std::uint32_t i = 0; i < proxies.size(); ++i) {
-            _hasBody[i] = proxies[i].body != nullptr;
+            _hasBody[i] = !proxies[i].body.IsNone();
             (_hasBody[i] ? _bodies : _others).push_back(i);
         }
     }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/physics/Shapes.h"
 
 namespace Engine {
@@ -20,8 +21,8 @@ class Broadphase {
 public:
     struct Proxy {
         Aabb bounds;
-        const void* body = nullptr;    // colliders of one body never pair
-        const void* object = nullptr;  // nor do colliders of one object
+        Handle body;    // colliders of one body never pair (none: no body)
+        Handle object;  // nor do colliders of one object
         bool trigger = false;
     };
 
@@ -56,7 +57,7 @@ void Broadphase::Update(const std::vector<Proxy>& proxies, F&& onCandidate) {
         const Proxy& a = proxies[i];
         const Proxy& b = proxies[j];
         if (!a.trigger && !b.trigger) return;
-        if (a.object == b.object || (a.body && a.body == b.body)) return;
+        if (a.object == b.object || (!a.body.IsNone() && a.body == b.body)) return;
         if (a.bounds.min[o1] > b.bounds.max[o1] || b.bounds.min[o1] > a.bounds.max[o1] ||
             a.bounds.min[o2] > b.bounds.max[o2] || b.bounds.min[o2] > a.bounds.max[o2])
             return;

@@ -47,16 +47,16 @@ glm::vec3 WorldPoint(const glm::mat4& m, glm::vec3 local) {
 // --- membership -----------------------------------------------------------------------------
 
 Collider::~Collider() {
-    CollisionWorld::Instance().Remove(*this);
+    if (CollisionWorld* world = CollisionWorld::TryCurrent()) world->Remove(*this);
 }
 
 void Collider::OnEnable() {
     _chainDepth = -1;  // it may have moved while it was out
-    CollisionWorld::Instance().Add(*this);
+    CollisionWorld::Current().Add(*this);
 }
 
 void Collider::OnDisable() {
-    CollisionWorld::Instance().Remove(*this);
+    CollisionWorld::Current().Remove(*this);
 }
 
 // --- shape ----------------------------------------------------------------------------------
@@ -105,9 +105,11 @@ bool Collider::Refresh() {
 }
 
 void Collider::RefreshBody(bool chainChanged) {
-    if (!chainChanged && _bodyEpoch == PhysicsBody::Epoch()) return;
-    _bodyEpoch = PhysicsBody::Epoch();
-    _bodyKey = AttachedBody();
+    const std::uint64_t epoch = CollisionWorld::Current().BodyEpoch();
+    if (!chainChanged && _bodyEpoch == epoch) return;
+    _bodyEpoch = epoch;
+    const PhysicsBody* body = AttachedBody();
+    _bodyKey = body ? body->GetHandle() : Handle{};
 }
 
 WorldShape BoxCollider::BuildShape(const glm::mat4& m) const {

@@ -79,7 +79,7 @@ private:
     Aabb _bounds;
     // The body found by the last refresh, for telling bodies apart only (never followed):
     // any body joining or leaving bumps the epoch, which makes the next refresh look again.
-    const PhysicsBody* _bodyKey = nullptr;
+    Handle _bodyKey;  // the attached body, none without one
     std::uint64_t _bodyEpoch = 0;
     std::size_t _slot = NotListed;  // index in the collision world's list
 };

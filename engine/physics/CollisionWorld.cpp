@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 
 namespace Engine {
@@ -51,9 +52,13 @@ bool operator<(const ColliderPair& l, const ColliderPair& r) {
 
 // --- membership -----------------------------------------------------------------------------
 
-CollisionWorld& CollisionWorld::Instance() {
-    static CollisionWorld world;
-    return world;
+CollisionWorld& CollisionWorld::Current() {
+    return World::Current().Part<CollisionWorld>();
+}
+
+CollisionWorld* CollisionWorld::TryCurrent() {
+    World* world = World::TryCurrent();
+    return world ? world->TryPart<CollisionWorld>() : nullptr;
 }
 
 void CollisionWorld::Add(Collider& collider) {
@@ -62,7 +67,7 @@ void CollisionWorld::Add(Collider& collider) {
     _colliders.push_back(&collider);
     collider.Refresh();
     _proxies.push_back(
-        {collider._bounds, collider._bodyKey, &collider.Owner(), collider.isTrigger});
+        {collider._bounds, collider._bodyKey, collider.Owner().GetHandle(), collider.isTrigger});
     _broadphase.Invalidate();
 }
 

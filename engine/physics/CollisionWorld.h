@@ -1,8 +1,8 @@
 // The collision world: every collider that is active and enabled, their world shapes kept in
 // step with the transforms, the overlapping pairs that report as trigger pairs, and ray
-// queries. One for the process, used from the main thread. Colliders join and leave it
-// themselves (enable, disable, destruction); it holds non-owning pointers to them only while
-// they are in it.
+// queries. One per world (a part of the World, made on first use), used from the main thread.
+// Colliders join and leave it themselves (enable, disable, destruction); it holds non-owning
+// pointers to them only while they are in it.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,16 @@ struct ColliderPair {
 
 class CollisionWorld {
 public:
-    static CollisionWorld& Instance();
+    // The current world's collision world; throws std::logic_error when no world exists.
+    static CollisionWorld& Current();
+    // The current world's, if both exist.
+    static CollisionWorld* TryCurrent();
+
+    // --- bodies -----------------------------------------------------------------------------
+    // Bumped whenever a body joins or leaves (enable, disable, destruction), so colliders
+    // know when to look for theirs again.
+    std::uint64_t BodyEpoch() const { return _bodyEpoch; }
+    void OnBodiesChanged() { ++_bodyEpoch; }
 
     // --- membership (colliders call these) --------------------------------------------------
     void Add(Collider& collider);
@@ -55,6 +64,7 @@ private:
     std::vector<Collider*> _colliders;
     std::vector<Broadphase::Proxy> _proxies;  // same slots as _colliders
     Broadphase _broadphase;
+    std::uint64_t _bodyEpoch = 1;
 };
 
 }  // namespace Engine

@@ -24,8 +24,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::u
     const bool hitTriggers = triggers == TriggerInteraction::UseGlobal
                                  ? g_queriesHitTriggers
                                  : triggers == TriggerInteraction::Collide;
-    return CollisionWorld::Instance().Raycast(ray.origin, ray.direction, maxDistance, layerMask,
-                                              hitTriggers, hit);
+    return CollisionWorld::Current().Raycast(ray.origin, ray.direction, maxDistance, layerMask,
+                                             hitTriggers, hit);
 }
 
 bool Physics::ScreenRaycast(const Camera& camera, glm::vec2 screenPoint, RaycastHit& hit) {

@@ -1,13 +1,15 @@
 #include "engine/physics/PhysicsBody.h"
 
+#include "engine/physics/CollisionWorld.h"
+
 namespace Engine {
 
 void PhysicsBody::OnEnable() {
-    ++_epoch;
+    CollisionWorld::Current().OnBodiesChanged();
 }
 
 void PhysicsBody::OnDisable() {
-    ++_epoch;
+    CollisionWorld::Current().OnBodiesChanged();
 }
 
 }  // namespace Engine

@@ -4,24 +4,16 @@
 // of them moves with a body. Owned by its scene object like any component.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/core/Component.h"
 
 namespace Engine {
 
+// Joining or leaving (enable, disable, destruction) tells the world's collision world, so
+// colliders look for their body again.
 class PhysicsBody : public Component {
-public:
-    // Bumped whenever a body joins or leaves (enable, disable, destruction), so colliders
-    // know when to look for theirs again.
-    static std::uint64_t Epoch() { return _epoch; }
-
 protected:
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    static inline std::uint64_t _epoch = 1;
 };
 
 }  // namespace Engine

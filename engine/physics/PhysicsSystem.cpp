@@ -38,7 +38,7 @@ void PhysicsSystem::Step() {
         ~Reset() { g_stepping = false; }
     } reset;
 
-    CollisionWorld::Instance().FindTriggerPairs(_found);
+    CollisionWorld::Current().FindTriggerPairs(_found);
     _ended.clear();
     _begun.clear();
     std::set_difference(_contacts.begin(), _contacts.end(), _found.begin(), _found.end(),

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/CollisionWorld.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "support/WorldFixture.h"
@@ -26,6 +28,22 @@ protected:
         return Physics::Raycast({{0, 0, 0}, {0, 0, 1}}, hit) ? hit.Object().name : "";
     }
 };
+
+TEST(CollisionWorldLifetime, ANewWorldHasNoCollidersOfTheOldOne) {
+    {
+        World old;
+        SceneObject& box = old.CreateObject("Box");
+        box.GetTransform().SetPosition({0, 0, 5});
+        box.AddComponent<BoxCollider>();
+        old.CreateObject("Body").AddComponent<PhysicsBody>();
+        ASSERT_EQ(CollisionWorld::Current().Colliders().size(), 1u);
+    }
+    World fresh;
+    EXPECT_TRUE(CollisionWorld::Current().Colliders().empty());
+    EXPECT_EQ(CollisionWorld::Current().BodyEpoch(), 1u) << "the body epoch starts again";
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({{0, 0, 0}, {0, 0, 1}}, hit));
+}
 
 TEST_F(RaycastTest, HitsTheNearestOfTwoBoxes) {
     Place("Far", {0, 0, 10});
