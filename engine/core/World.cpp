@@ -4,7 +4,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 
 namespace Engine {
 namespace {
@@ -148,13 +148,8 @@ std::unique_ptr<Scene> World::NewStagingScene(std::string name) {
 void World::RunBeforeFirstSceneLoad() {
     if (_firstSceneActivated) return;
     _firstSceneActivated = true;
-    for (auto& hook : BeforeFirstSceneLoadHooks()) {
-        try {
-            hook();
-        } catch (const std::exception& e) {
-            Log::Error("before-first-scene-load hook failed: {}", e.what());
-        }
-    }
+    for (auto& hook : BeforeFirstSceneLoadHooks())
+        GuardedCall(nullptr, "World", "before-first-scene-load hook", hook);
 }
 
 Scene& World::ActivateScene(std::unique_ptr<Scene> staged) {
@@ -217,13 +212,7 @@ SceneObject* World::FindObject(std::string_view name) const {
 // --- lifecycle ------------------------------------------------------------------------------
 
 void World::RunHook(Component& component, const char* hook, void (*call)(Component&)) {
-    try {
-        call(component);
-    } catch (const std::exception& e) {
-        Log::ErrorAt(&component.Owner(), "{}.{} failed: {}", component.TypeName(), hook, e.what());
-    } catch (...) {
-        Log::ErrorAt(&component.Owner(), "{}.{} failed", component.TypeName(), hook);
-    }
+    GuardedCall(component, hook, [&] { call(component); });
 }
 
 void World::OnAttached(Component& component) {
@@ -419,12 +408,8 @@ void World::RunFixedUpdates() {
 }
 
 void World::SendPause(bool paused) {
-    _behaviours->ForEach([this, paused](Behaviour& b) {
-        try {
-            b.OnApplicationPause(paused);
-        } catch (const std::exception& e) {
-            Log::ErrorAt(&b.Owner(), "{}.OnApplicationPause failed: {}", b.TypeName(), e.what());
-        }
+    _behaviours->ForEach([paused](Behaviour& b) {
+        GuardedCall(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); });
     });
 }
 
@@ -454,24 +439,14 @@ void ForEachBehaviourOf(SceneObject& object, F&& f) {
 void World::SendTriggerEnter(SceneObject& object, Collider& other) {
     if (!object.ActiveInHierarchy()) return;
     ForEachBehaviourOf(object, [&](Behaviour& b) {
-        if (!b._awoken) return;
-        try {
-            b.OnTriggerEnter(other);
-        } catch (const std::exception& e) {
-            Log::ErrorAt(&b.Owner(), "{}.OnTriggerEnter failed: {}", b.TypeName(), e.what());
-        }
+        if (b._awoken) GuardedCall(b, "OnTriggerEnter", [&] { b.OnTriggerEnter(other); });
     });
 }
 
 void World::SendTriggerExit(SceneObject& object, Collider& other) {
     if (!object.ActiveInHierarchy()) return;
     ForEachBehaviourOf(object, [&](Behaviour& b) {
-        if (!b._awoken) return;
-        try {
-            b.OnTriggerExit(other);
-        } catch (const std::exception& e) {
-            Log::ErrorAt(&b.Owner(), "{}.OnTriggerExit failed: {}", b.TypeName(), e.what());
-        }
+        if (b._awoken) GuardedCall(b, "OnTriggerExit", [&] { b.OnTriggerExit(other); });
     });
 }
 

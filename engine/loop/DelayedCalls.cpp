@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
@@ -24,12 +24,7 @@ void DelayedCalls::RunDue() {
         auto* target = static_cast<Component*>(Entity::Resolve(call.owner));
         if (!target) continue;
         const OperationInfo* op = call.operation;  // _calls may grow during the call
-        try {
-            op->call(*target);
-        } catch (const std::exception& e) {
-            Log::ErrorAt(&target->Owner(), "delayed call {}.{} failed: {}", target->TypeName(),
-                         op->name, e.what());
-        }
+        GuardedCall(*target, op->name + " (delayed call)", [&] { op->call(*target); });
     }
     std::erase_if(_calls, [](const Call& c) { return !c.live; });
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -10,13 +10,10 @@ namespace {
 // At most this many physics steps per frame, so a long frame cannot snowball.
 constexpr int MaxPhysicsStepsPerFrame = 8;
 
+// A frame system's step, guarded like user code: one failing system does not stop the frame.
 template <class F>
-void Guarded(const char* step, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error("frame step {} failed: {}", step, e.what());
-    }
+void Guarded(const FrameSystem& system, const char* step, F&& f) {
+    GuardedCall(nullptr, typeid(system), step, f);
 }
 }  // namespace
 
@@ -37,7 +34,7 @@ void FrameLoop::RunFrame(float realSeconds) {
     TimeState& clock = _world.Clock();
 
     // 1. input
-    for (FrameSystem* s : _systems) Guarded("input", [&] { s->PollInput(); });
+    for (FrameSystem* s : _systems) Guarded(*s, "PollInput", [&] { s->PollInput(); });
 
     // 2. time
     const float unscaled = std::clamp(realSeconds, 0.0f, clock.maximumDeltaTime);
@@ -55,7 +52,7 @@ void FrameLoop::RunFrame(float realSeconds) {
         clock.fixedTime += clock.fixedDeltaTime;
         clock.inPhysicsStep = true;
         _world.RunFixedUpdates();
-        for (FrameSystem* s : _systems) Guarded("physics", [&] { s->PhysicsStep(); });
+        for (FrameSystem* s : _systems) Guarded(*s, "PhysicsStep", [&] { s->PhysicsStep(); });
         clock.inPhysicsStep = false;
     }
     if (_physicsAccumulator > clock.fixedDeltaTime) _physicsAccumulator = 0.0;  // dropped backlog
@@ -64,11 +61,11 @@ void FrameLoop::RunFrame(float realSeconds) {
     _world.RunStarts();
 
     // 5. UI routing, per-frame hooks
-    for (FrameSystem* s : _systems) Guarded("UI routing", [&] { s->BeforeUpdate(); });
+    for (FrameSystem* s : _systems) Guarded(*s, "BeforeUpdate", [&] { s->BeforeUpdate(); });
     _world.RunUpdates();
 
     // 6. tweens
-    for (FrameSystem* s : _systems) Guarded("tweens", [&] { s->AdvanceTweens(); });
+    for (FrameSystem* s : _systems) Guarded(*s, "AdvanceTweens", [&] { s->AdvanceTweens(); });
 
     // 7. frame tasks
     _world.Tasks().ResumeDue();
@@ -77,15 +74,15 @@ void FrameLoop::RunFrame(float realSeconds) {
     _world.Delayed().RunDue();
 
     // 9. animators
-    for (FrameSystem* s : _systems) Guarded("animators", [&] { s->Animate(); });
+    for (FrameSystem* s : _systems) Guarded(*s, "Animate", [&] { s->Animate(); });
 
     // 10. late per-frame hooks, UI layout
     _world.RunLateUpdates();
-    for (FrameSystem* s : _systems) Guarded("UI layout", [&] { s->AfterLateUpdate(); });
+    for (FrameSystem* s : _systems) Guarded(*s, "AfterLateUpdate", [&] { s->AfterLateUpdate(); });
 
     // 11. destructions, then drawing
     _world.RunPendingDestroys();
-    for (FrameSystem* s : _systems) Guarded("present", [&] { s->Present(); });
+    for (FrameSystem* s : _systems) Guarded(*s, "Present", [&] { s->Present(); });
 }
 
 }  // namespace Engine

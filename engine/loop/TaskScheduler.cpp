@@ -1,6 +1,7 @@
 #include "engine/loop/TaskScheduler.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Slots.h"
 
@@ -140,14 +141,12 @@ void TaskScheduler::Step(std::uint32_t index) {
     r.running = false;
     if (r.coroutine.done() || r.stopRequested) {
         if (auto e = r.coroutine.promise().exception) {
-            const Component* owner = static_cast<Component*>(Entity::Resolve(r.owner));
-            try {
-                std::rethrow_exception(e);
-            } catch (const std::exception& ex) {
-                Log::ErrorAt(owner ? &owner->Owner() : nullptr, "frame task failed: {}", ex.what());
-            } catch (...) {
-                Log::ErrorAt(owner ? &owner->Owner() : nullptr, "frame task failed");
-            }
+            // The coroutine caught it (TaskPromise::unhandled_exception); report it as a guard
+            // does.
+            if (const auto* owner = static_cast<Component*>(Entity::Resolve(r.owner)))
+                ReportFailure(*owner, "frame task", e);
+            else
+                ReportFailure(nullptr, "TaskScheduler", "frame task", e);
         }
         End(index);
     }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/motion/Animator.h"
@@ -84,11 +85,7 @@ void AnimatorSystem::Animate() {
     for (std::size_t i = 0; i < count; ++i) {
         Animator* a = list.items[i];
         if (!a) continue;
-        try {
-            a->Advance(dt);
-        } catch (const std::exception& e) {
-            Log::ErrorAt(&a->Owner(), "animator failed: {}", e.what());
-        }
+        GuardedCall(*a, "Advance", [&] { a->Advance(dt); });
     }
     --list.passes;
     Compact();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Slots.h"
@@ -176,12 +177,8 @@ void TweenSystem::AdvanceTweens() {
         const Handle objectHandle = r.object;
         End(r);
         if (!completion) continue;
-        try {
-            completion();
-        } catch (const std::exception& e) {
-            Log::ErrorAt(static_cast<SceneObject*>(Entity::Resolve(objectHandle)),
-                         "tween completion failed: {}", e.what());
-        }
+        GuardedCall(static_cast<SceneObject*>(Entity::Resolve(objectHandle)), "Tween", "completion",
+                    completion);
     }
     // Ended tweens leave the order; only now may their slots be reused.
     CompactOrder(_order, _records, _free);

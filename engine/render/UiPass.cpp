@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/render/UiBatch.h"
 
@@ -40,11 +41,7 @@ void UiPass::DrawAll(UiBatch& batch) {
     entries.assign(Drawers().begin(), Drawers().end());
     for (const Entry& e : entries) {
         const std::size_t clipDepth = batch.ClipDepth();
-        try {
-            e.drawer->DrawUi(batch);
-        } catch (const std::exception& ex) {
-            Log::Error("UI drawer failed: {}", ex.what());
-        }
+        GuardedCall(nullptr, typeid(*e.drawer), "DrawUi", [&] { e.drawer->DrawUi(batch); });
         // A drawer that forgot a PopClip must not clip the ones after it.
         while (batch.ClipDepth() > clipDepth) batch.PopClip();
     }

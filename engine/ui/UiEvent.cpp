@@ -42,17 +42,9 @@ void UiEventBase::InvokeSceneListeners() const {
             Log::Warning("UI event listener {}: its target is gone", _scene[i].description);
             continue;
         }
-        try {
-            operation->call(*target);
-        } catch (const std::exception& e) {
-            ReportFailure((i < _scene.size() ? _scene[i].description : std::string()) + ": " +
-                          e.what());
-        }
+        GuardedCall(*target, operation->name + " (event listener)",
+                    [&] { operation->call(*target); });
     }
-}
-
-void UiEventBase::ReportFailure(std::string_view what) {
-    Log::Error("UI event listener failed: {}", what);
 }
 
 std::vector<UiEventBase::SceneListener> ReadSceneListeners(const nlohmann::json& j,

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Link.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeInfo.h"
@@ -48,7 +49,6 @@ public:
 
 protected:
     void InvokeSceneListeners() const;
-    static void ReportFailure(std::string_view what);
     std::vector<SceneListener> _scene;
 };
 
@@ -90,11 +90,8 @@ public:
         const std::size_t count = _code.size();  // those added meanwhile wait for the next call
         for (std::size_t i = 0; i < count; ++i) {
             if (_code[i].removed) continue;
-            try {
-                _code[i].call(args...);
-            } catch (const std::exception& e) {
-                ReportFailure(e.what());
-            }
+            GuardedCall(nullptr, "UiEvent", "listener added by code",
+                        [&] { _code[i].call(args...); });
         }
         --_depth;
         Compact();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Component.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -82,20 +83,12 @@ void UiSystem::AfterLateUpdate() {
     const auto& scrolls = ScrollRect::All();
     for (std::size_t i = 0; i < scrolls.size(); ++i) {
         ScrollRect* s = scrolls[i];
-        try {
-            s->Step(dt);
-        } catch (const std::exception& e) {
-            Log::ErrorAt(&s->Owner(), "scroll rect '{}' failed: {}", s->Owner().Path(), e.what());
-        }
+        GuardedCall(*s, "Step", [&] { s->Step(dt); });
     }
     const auto& canvases = Canvas::All();
     for (std::size_t i = 0; i < canvases.size(); ++i) {
         Canvas* c = canvases[i];
-        try {
-            c->Layout();
-        } catch (const std::exception& e) {
-            Log::ErrorAt(&c->Owner(), "canvas '{}' layout failed: {}", c->Owner().Path(), e.what());
-        }
+        GuardedCall(*c, "Layout", [&] { c->Layout(); });
     }
     TextLabel::RefreshChanged();
 }
@@ -125,12 +118,7 @@ void UiSystem::Send(SceneObject* target, UiPointerEvent& event, Call call) {
     for (std::size_t i = 0; i < _handlers.size(); ++i) {
         auto* c = static_cast<Component*>(Entity::Resolve(_handlers[i]));
         if (!c || !c->IsActiveAndEnabled()) continue;
-        try {
-            call(*dynamic_cast<Handler*>(c), event);
-        } catch (const std::exception& e) {
-            Log::ErrorAt(&c->Owner(), "{} failed on a pointer notification: {}", c->TypeName(),
-                         e.what());
-        }
+        GuardedCall(*c, "pointer notification", [&] { call(*dynamic_cast<Handler*>(c), event); });
     }
 }
 

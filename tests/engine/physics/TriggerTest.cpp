@@ -254,6 +254,27 @@ TEST_F(TriggerTest, AHookThatMovesTheOtherSideIsSeenAtTheNextStep) {
     EXPECT_EQ(Log(volume).events[1].step, 2);
 }
 
+TEST_F(TriggerTest, AHookThatThrowsAnythingIsLoggedAndTheOtherSideStillHears) {
+    class Grumbler : public Behaviour {
+    protected:
+        void OnTriggerEnter(Collider&) override { throw 42; }
+    };
+    TestSupport::LogCapture capture;
+    SceneObject& volume = Make("Volume");
+    AddCollider<BoxCollider>(volume, true, false);
+    SceneObject& runner = Make("Runner");
+    AddCollider<CapsuleCollider>(runner, false, true);
+    runner.AddComponent<Grumbler>();
+    StepPhysics();
+    EXPECT_EQ(Log(volume).Lines(), (Lines{"enter Runner"}));
+    ASSERT_EQ(capture.lines.size(), 1u);
+    EXPECT_EQ(capture.lines[0].context, "Runner");
+    EXPECT_NE(capture.lines[0].message.find(
+                  "Grumbler.OnTriggerEnter failed: an exception not derived from std::exception"),
+              std::string::npos)
+        << capture.lines[0].message;
+}
+
 // --- the frame loop and animation -----------------------------------------------------------
 
 class AnimatedTriggerTest : public TriggerTest {
