@@ -2,17 +2,15 @@
 // loading a scene; a second call does nothing.
 #pragma once
 
+// One per module, called by RegisterEngineTypes.
+#include "engine/audio/AudioTypes.h"
+#include "engine/motion/MotionTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+
 namespace Engine {
 
-class TypeRegistry;
-
 void RegisterEngineTypes();
-
-// One per module, called by RegisterEngineTypes.
-void RegisterRenderTypes(TypeRegistry& registry);
-void RegisterPhysicsTypes(TypeRegistry& registry);
-void RegisterMotionTypes(TypeRegistry& registry);
-void RegisterUiTypes(TypeRegistry& registry);
-void RegisterAudioTypes(TypeRegistry& registry);
 
 }  // namespace Engine

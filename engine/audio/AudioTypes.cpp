@@ -1,4 +1,5 @@
-#include "engine/EngineTypes.h"
+#include "engine/audio/AudioTypes.h"
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/reflect/TypeRegistry.h"

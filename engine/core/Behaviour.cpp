@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeFacts.h"
 #include "engine/core/World.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 
@@ -25,8 +25,7 @@ void Behaviour::StopAllTasks() {
 }
 
 void Behaviour::Invoke(std::string_view operation, float seconds) {
-    const TypeInfo* type = TypeRegistry::Instance().TypeOf(*this);
-    const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
+    const OperationInfo* op = FindOperationOf(typeid(*this), operation);
     if (!op)
         throw std::invalid_argument(TypeName() + " has no operation \"" + std::string(operation) +
                                     "\"");

@@ -13,6 +13,7 @@ namespace {
 struct Facts {
     std::string name;
     int order = 0;
+    OperationFinder findOperation;
 };
 
 std::unordered_map<std::type_index, Facts>& Table() {
@@ -40,11 +41,20 @@ int ExecutionOrderOf(const std::type_info& type) {
     return it == Table().end() ? 0 : it->second.order;
 }
 
+const OperationInfo* FindOperationOf(const std::type_info& type, std::string_view name) {
+    auto it = Table().find(type);
+    return it == Table().end() || !it->second.findOperation ? nullptr
+                                                            : it->second.findOperation(name);
+}
+
 void SetTypeName(const std::type_info& type, std::string name) {
     Table()[type].name = std::move(name);
 }
 void SetExecutionOrder(const std::type_info& type, int order) {
     Table()[type].order = order;
+}
+void SetOperationFinder(const std::type_info& type, OperationFinder finder) {
+    Table()[type].findOperation = std::move(finder);
 }
 
 }  // namespace Engine

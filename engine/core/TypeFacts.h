@@ -1,17 +1,34 @@
 // Per-class facts that the core needs without knowing the type registry: the printable
-// name of a class and its execution order. The registry fills them when types register.
+// name of a class, its execution order and its operations callable by name (delayed calls).
+// The registry (engine/reflect) fills them when types register; the core only reads them.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 namespace Engine {
+
+class Component;
+
+// An operation callable by name: a member function without arguments, run on a component of
+// its class. Owned by whoever registered it, for the rest of the process.
+struct OperationInfo {
+    std::string name;
+    std::function<void(Component&)> call;
+};
 
 // Registered name ("Game.FadeController") or, for unregistered classes, the C++ name.
 std::string TypeNameOf(const std::type_info& type);
 int ExecutionOrderOf(const std::type_info& type);  // 0 unless set
 
+// The operation of this name of the class (or of its bases), nullptr when it has none.
+const OperationInfo* FindOperationOf(const std::type_info& type, std::string_view name);
+
 void SetTypeName(const std::type_info& type, std::string name);
 void SetExecutionOrder(const std::type_info& type, int order);
+using OperationFinder = std::function<const OperationInfo*(std::string_view name)>;
+void SetOperationFinder(const std::type_info& type, OperationFinder finder);
 
 }  // namespace Engine

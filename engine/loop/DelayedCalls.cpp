@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Guard.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/TypeFacts.h"
 
 namespace Engine {
 namespace {

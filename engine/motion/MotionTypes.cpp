@@ -1,4 +1,5 @@
-#include "engine/EngineTypes.h"
+#include "engine/motion/MotionTypes.h"
+
 #include "engine/motion/Animator.h"
 #include "engine/reflect/TypeRegistry.h"
 

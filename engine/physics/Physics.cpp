@@ -4,7 +4,6 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionWorld.h"
-#include "engine/render/Camera.h"
 
 namespace Engine {
 namespace {
@@ -26,10 +25,6 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::u
                                  : triggers == TriggerInteraction::Collide;
     return CollisionWorld::Current().Raycast(ray.origin, ray.direction, maxDistance, layerMask,
                                              hitTriggers, hit);
-}
-
-bool Physics::ScreenRaycast(const Camera& camera, glm::vec2 screenPoint, RaycastHit& hit) {
-    return Raycast(camera.ScreenPointToRay(screenPoint), hit);
 }
 
 SceneObject& RaycastHit::Object() const {

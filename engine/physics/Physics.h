@@ -1,5 +1,6 @@
-// Physics queries for game code: ray casts into the collision world, screen ray casts
-// through a camera, and the global setting that decides whether queries hit triggers.
+// Physics queries for game code: ray casts into the collision world and the global setting
+// that decides whether queries hit triggers. Screen ray casts through a camera are in
+// engine/picking (Picking::ScreenRaycast), which knows both the camera and physics.
 // Queries bring the collision world up to date with the transforms first, so they see
 // objects where they are now, not where the last physics step left them. Main thread only.
 #pragma once
@@ -14,8 +15,6 @@
 #include "engine/physics/RaycastHit.h"
 
 namespace Engine {
-
-class Camera;
 
 // Whether a query hits triggers: as the global setting says, never, or always.
 enum class TriggerInteraction { UseGlobal, Ignore, Collide };
@@ -39,9 +38,6 @@ public:
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Unlimited,
                         std::uint32_t layerMask = DefaultRaycastLayers,
                         TriggerInteraction triggers = TriggerInteraction::UseGlobal);
-    // From the camera through a screen point (pixels, origin bottom-left): unlimited length,
-    // every layer but the ignore-ray-cast one, triggers by the global setting.
-    static bool ScreenRaycast(const Camera& camera, glm::vec2 screenPoint, RaycastHit& hit);
 };
 
 }  // namespace Engine

@@ -1,4 +1,5 @@
-#include "engine/EngineTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/reflect/TypeRegistry.h"

@@ -13,15 +13,12 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/TypeFacts.h"  // OperationInfo
+
 namespace Engine {
 
 class Component;
 class FieldReader;
-
-struct OperationInfo {
-    std::string name;
-    std::function<void(Component&)> call;
-};
 
 struct FieldInfo {
     std::string name;

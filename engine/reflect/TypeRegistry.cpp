@@ -33,6 +33,7 @@ TypeInfo& TypeRegistry::Add(std::string name, const std::type_info& type) {
     _byType[type] = &ref;
     _byName[name] = std::move(info);
     SetTypeName(type, name);
+    SetOperationFinder(type, [&ref](std::string_view op) { return ref.FindOperation(op); });
     return ref;
 }
 

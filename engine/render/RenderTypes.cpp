@@ -1,4 +1,5 @@
-#include "engine/EngineTypes.h"
+#include "engine/render/RenderTypes.h"
+
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

@@ -4,8 +4,6 @@
 #include "engine/physics/CollisionWorld.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/platform/Screen.h"
-#include "engine/render/Camera.h"
 #include "support/WorldFixture.h"
 
 using namespace Engine;
@@ -164,27 +162,5 @@ TEST_P(RayShapeTest, HitsTheSurface) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RayShapeTest, testing::ValuesIn(ShapeCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// --- through a camera -----------------------------------------------------------------------
-
-TEST_F(RaycastTest, AScreenRayGoesFromTheCameraThroughTheScreenPoint) {
-    SceneObject& eye = Make("Eye");
-    eye.GetTransform().SetPosition({0, 0, -10});
-    Camera& camera = eye.AddComponent<Camera>();
-    Place("Centre", {0, 0, 0});
-    Place("Right", {2, 0, 0});
-
-    const glm::vec2 centre{Screen::Width() * 0.5f, Screen::Height() * 0.5f};
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::ScreenRaycast(camera, centre, hit));
-    EXPECT_EQ(hit.Object().name, "Centre");
-    EXPECT_NEAR(hit.point.z, -0.5f, 1e-4f);
-
-    const glm::vec3 right = camera.WorldToScreenPoint({2, 0, 0});
-    ASSERT_TRUE(Physics::ScreenRaycast(camera, {right.x, right.y}, hit));
-    EXPECT_EQ(hit.Object().name, "Right");
-
-    EXPECT_FALSE(Physics::ScreenRaycast(camera, {1.0f, 1.0f}, hit));  // a corner: nothing there
-}
 
 }  // namespace
