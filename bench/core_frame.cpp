@@ -59,7 +59,8 @@ void BM_Resume10000Tasks(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) w.StartTask(w.Loop());
     loop.RunFrame(1.0f / 30.0f);
-    for (auto _ : state) world.Tasks().ResumeDue(), ++world.Clock().frameCount;
+    // Whole frames: the rest of a frame with one behaviour costs well under a microsecond.
+    for (auto _ : state) loop.RunFrame(1.0f / 30.0f);
     state.counters["ns_per_task"] =
         benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert,

@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
     loop.AddSystem(physics);
     loop.AddSystem(tweens);
     loop.AddSystem(animators);
-    world.Clock().targetFrameRate = 30;
+    Time::SetTargetFrameRate(30);
     const float step = loop.HeadlessStep();
 
     Counters counters;

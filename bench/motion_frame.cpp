@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/AnimatorSystem.h"
 #include "engine/motion/TweenSystem.h"
@@ -13,26 +14,21 @@ using namespace Engine;
 
 namespace {
 
-// Moves the clock on by one frame without running the rest of the frame.
-void NextFrame(World& world) {
-    TimeState& clock = world.Clock();
-    ++clock.frameCount;
-    clock.deltaTime = 1.0f / 30.0f;
-    clock.gameTime += clock.deltaTime;
-}
+// Each iteration is a whole frame of a world that holds only the measured system and its
+// objects: the rest of such a frame costs well under a microsecond.
+constexpr float Step = 1.0f / 30.0f;
 
 void BM_Tweens(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     World world;
     TweenSystem tweens(world);
+    FrameLoop loop(world);
+    loop.AddSystem(tweens);
     for (int i = 0; i < count; ++i) {
         SceneObject& o = world.CreateObject("Piece");
         Tween::MoveTo(o, {static_cast<float>(i), 1.0f, 2.0f}, 1e9f, [] {});  // never ends
     }
-    for (auto _ : state) {
-        NextFrame(world);
-        tweens.AdvanceTweens();
-    }
+    for (auto _ : state) loop.RunFrame(Step);
     state.counters["ns_per_tween"] =
         benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
@@ -70,6 +66,8 @@ void BM_Animators(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     World world;
     AnimatorSystem animators(world);
+    FrameLoop loop(world);
+    loop.AddSystem(animators);
     const auto controller = TenBoneController();
     for (int i = 0; i < count; ++i) {
         SceneObject& root = world.CreateObject("Figure");
@@ -78,10 +76,7 @@ void BM_Animators(benchmark::State& state) {
             parent = &world.CreateObject("Bone" + std::to_string(bone), parent);
         root.AddComponent<Animator>().SetController(controller);
     }
-    for (auto _ : state) {
-        NextFrame(world);
-        animators.Animate();
-    }
+    for (auto _ : state) loop.RunFrame(Step);
     state.counters["ns_per_bone"] = benchmark::Counter(
         static_cast<double>(count) * 10.0 * static_cast<double>(state.iterations()),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert,

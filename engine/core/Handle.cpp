@@ -13,8 +13,7 @@ struct Slot {
 };
 
 struct Table {
-    std::vector<Slot> slots{1};  // slot 0 is never used, so index 0 is never valid
-    std::vector<std::uint32_t> free;
+    SlotTable<Slot> slots;  // index 0 is never valid
     std::size_t live = 0;
 };
 
@@ -27,7 +26,7 @@ Table& GetTable() {
 
 Entity::Entity() {
     Table& t = GetTable();
-    const std::uint32_t index = TakeSlot(t.slots, t.free);
+    const std::uint32_t index = t.slots.Take();
     Slot& slot = t.slots[index];
     slot.generation = NextGeneration(slot.generation);
     slot.entity = this;
@@ -39,14 +38,14 @@ Entity::~Entity() {
     Table& t = GetTable();
     Slot& slot = t.slots[_handle.index];
     slot.entity = nullptr;
-    t.free.push_back(_handle.index);
+    t.slots.Free(_handle.index);
     --t.live;
 }
 
 Entity* Entity::Resolve(Handle handle) {
     if (handle.generation == 0) return nullptr;
     const Table& t = GetTable();
-    if (handle.index >= t.slots.size()) return nullptr;
+    if (!t.slots.Contains(handle.index)) return nullptr;
     const Slot& slot = t.slots[handle.index];
     return slot.generation == handle.generation ? slot.entity : nullptr;
 }

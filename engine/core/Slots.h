@@ -1,5 +1,6 @@
-// Slot reuse for generational records (handles, frame tasks, tweens): slot 0 of a record list
-// is never handed out, so index 0 and generation 0 can both mean none.
+// Slot tables for generational records (handles, frame tasks, tweens). A table reserves slot 0
+// itself, so index 0 and generation 0 can both mean none; freed slots are reused, and the
+// generation of a reused slot moves on so that stale ids stop resolving.
 #pragma once
 
 #include <cstdint>
@@ -7,36 +8,53 @@
 
 namespace Engine {
 
-// A free slot of `records`, reused from `free` or appended (default-constructed).
-template <class Record>
-std::uint32_t TakeSlot(std::vector<Record>& records, std::vector<std::uint32_t>& free) {
-    if (!free.empty()) {
-        const std::uint32_t index = free.back();
-        free.pop_back();
-        return index;
-    }
-    records.emplace_back();
-    return static_cast<std::uint32_t>(records.size() - 1);
-}
-
 // The generation after `generation`, never 0.
 constexpr std::uint32_t NextGeneration(std::uint32_t generation) {
     return generation + 1 == 0 ? 1 : generation + 1;
 }
 
-// Drops the records that are no longer alive from a start-order list and frees their slots.
-// Slots are reused only here, so an index never stands twice in the order.
 template <class Record>
-void CompactOrder(std::vector<std::uint32_t>& order, const std::vector<Record>& records,
-                  std::vector<std::uint32_t>& free) {
-    std::size_t kept = 0;
-    for (std::uint32_t index : order) {
-        if (records[index].alive)
-            order[kept++] = index;
-        else
-            free.push_back(index);
+class SlotTable {
+public:
+    SlotTable() : _records(1) {}
+
+    // A free slot: one freed before, else a new default-constructed record. Never 0.
+    std::uint32_t Take() {
+        if (!_free.empty()) {
+            const std::uint32_t index = _free.back();
+            _free.pop_back();
+            return index;
+        }
+        _records.emplace_back();
+        return static_cast<std::uint32_t>(_records.size() - 1);
     }
-    order.resize(kept);
-}
+    // The slot may be handed out again (its record stays until then).
+    void Free(std::uint32_t index) { _free.push_back(index); }
+
+    // Whether the index names a slot of the table (0, reserved, never does).
+    bool Contains(std::uint32_t index) const { return index != 0 && index < _records.size(); }
+    Record& operator[](std::uint32_t index) { return _records[index]; }
+    const Record& operator[](std::uint32_t index) const { return _records[index]; }
+    // Every slot but the reserved one, freed ones included.
+    auto begin() { return _records.begin() + 1; }
+    auto end() { return _records.end(); }
+
+    // Drops the records that are no longer alive (Record::alive) from a start-order list and
+    // frees their slots. Callers that free only here never see an index twice in the order.
+    void CompactOrder(std::vector<std::uint32_t>& order) {
+        std::size_t kept = 0;
+        for (std::uint32_t index : order) {
+            if (_records[index].alive)
+                order[kept++] = index;
+            else
+                Free(index);
+        }
+        order.resize(kept);
+    }
+
+private:
+    std::vector<Record> _records;
+    std::vector<std::uint32_t> _free;
+};
 
 }  // namespace Engine

@@ -110,16 +110,14 @@ public:
     }
 
     // --- services -------------------------------------------------------------------------
-    TimeState& Clock() { return _clock; }
+    // The clock, read-only: game code changes it through Time (which checks what it is
+    // given); only the frame loop advances it.
+    const TimeState& Clock() const { return _clock; }
     TaskScheduler& Tasks() { return _tasks; }
     DelayedCalls& Delayed() { return _delayed; }
 
-    // --- frame phases (called by FrameLoop) -----------------------------------------------
-    void RunStarts();           // step 4
-    void RunUpdates();          // step 5
-    void RunLateUpdates();      // step 10
-    void RunFixedUpdates();     // step 3
-    void RunPendingDestroys();  // step 11
+    // --- messages from the platform and from physics ----------------------------------------
+    // The pause hook of every listed behaviour (the shell sends it when the app loses focus).
     void SendPause(bool paused);
     // Trigger hooks of every created behaviour on an active object, enabled or not, so that a
     // contact can enable one (physics calls these).
@@ -127,6 +125,16 @@ public:
     void SendTriggerExit(SceneObject& object, Collider& other);
 
 private:
+    // --- frame phases (only the frame loop runs them, in its order) -----------------------
+    friend class FrameLoop;
+    friend class Time;
+    TimeState& MutableClock() { return _clock; }
+    void RunStarts();           // step 4
+    void RunUpdates();          // step 5
+    void RunLateUpdates();      // step 10
+    void RunFixedUpdates();     // step 3
+    void RunPendingDestroys();  // step 11
+
     friend class SceneObject;
     friend class Component;
     friend class Scene;

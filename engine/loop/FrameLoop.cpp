@@ -31,7 +31,7 @@ float FrameLoop::HeadlessStep() const {
 }
 
 void FrameLoop::RunFrame(float realSeconds) {
-    TimeState& clock = _world.Clock();
+    TimeState& clock = _world.MutableClock();
 
     // 1. input
     for (FrameSystem* s : _systems) Guarded(*s, "PollInput", [&] { s->PollInput(); });

@@ -3,7 +3,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
-#include "engine/core/Slots.h"
 
 namespace Engine {
 namespace {
@@ -78,7 +77,7 @@ TaskHandle TaskScheduler::Start(Task task, Handle owner) {
 
 TaskHandle TaskScheduler::StartRecord(std::coroutine_handle<TaskPromise> coroutine, Handle owner,
                                       std::uint32_t parent) {
-    const std::uint32_t index = TakeSlot(_records, _free);
+    const std::uint32_t index = _records.Take();
     Record& r = _records[index];
     const std::uint32_t generation = NextGeneration(r.generation);
     r = Record{};
@@ -127,7 +126,7 @@ void TaskScheduler::ResumeDue() {
     if (!outer) return;
     _resuming = false;
     // Drop ended tasks from the order; only now may their records be reused.
-    CompactOrder(_order, _records, _free);
+    _records.CompactOrder(_order);
 }
 
 void TaskScheduler::Step(std::uint32_t index) {
@@ -179,7 +178,7 @@ void TaskScheduler::End(std::uint32_t index) {
 }
 
 bool TaskScheduler::IsRunning(TaskHandle handle) const {
-    if (handle._generation == 0 || handle._index >= _records.size()) return false;
+    if (handle._generation == 0 || !_records.Contains(handle._index)) return false;
     const Record& r = _records[handle._index];
     return r.alive && r.generation == handle._generation && !r.stopRequested;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Slots.h"
 #include "engine/loop/Task.h"
 #include "engine/loop/Time.h"
 
@@ -32,9 +33,9 @@ public:
     std::size_t RunningCount() const { return _running; }
 
     static TaskScheduler* Current();  // the scheduler of the current world
-    static std::uint32_t RecordOf(TaskHandle h) { return h._index; }
 
 private:
+    static std::uint32_t RecordOf(TaskHandle h) { return h._index; }
     friend struct TaskPromise;
     friend struct Task::ChildAwaiter;
     friend struct HandleAwaiter;
@@ -63,8 +64,7 @@ private:
     bool IsDue(const Record& r) const;
 
     const TimeState& _clock;
-    std::vector<Record> _records{1};  // index 0 unused: 0 means none
-    std::vector<std::uint32_t> _free;
+    SlotTable<Record> _records;         // index 0 means none
     std::vector<std::uint32_t> _order;  // live record indexes in start order (may hold ended ones)
     std::uint64_t _nextSeq = 1;
     std::size_t _running = 0;

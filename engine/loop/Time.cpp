@@ -7,7 +7,9 @@
 
 namespace Engine {
 namespace {
-TimeState& Clock() {
+// Readers go through the world's read-only clock; setters (members of Time, a friend of the
+// world) check their values and write it.
+const TimeState& Clock() {
     return World::Current().Clock();
 }
 }  // namespace
@@ -24,7 +26,7 @@ float Time::TimeScale() {
 }
 void Time::SetTimeScale(float scale) {
     if (!(scale >= 0.0f)) throw std::invalid_argument("time scale must be zero or more");
-    Clock().timeScale = scale;
+    World::Current().MutableClock().timeScale = scale;
 }
 double Time::GameTime() {
     return Clock().gameTime;
@@ -40,19 +42,19 @@ float Time::FixedDeltaTime() {
 }
 void Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds > 0.0f)) throw std::invalid_argument("the physics interval must be positive");
-    Clock().fixedDeltaTime = seconds;
+    World::Current().MutableClock().fixedDeltaTime = seconds;
 }
 int Time::TargetFrameRate() {
     return Clock().targetFrameRate;
 }
 void Time::SetTargetFrameRate(int framesPerSecond) {
-    Clock().targetFrameRate = framesPerSecond;
+    World::Current().MutableClock().targetFrameRate = framesPerSecond;
 }
 int Time::VSyncCount() {
     return Clock().vSyncCount;
 }
 void Time::SetVSyncCount(int count) {
-    Clock().vSyncCount = std::clamp(count, 0, 4);
+    World::Current().MutableClock().vSyncCount = std::clamp(count, 0, 4);
 }
 
 }  // namespace Engine

@@ -6,7 +6,6 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Slots.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -92,7 +91,7 @@ TweenHandle TweenSystem::Start(SceneObject& object, glm::vec3 target, float seco
     if (std::isnan(seconds))
         throw std::invalid_argument("tween of '" + object.Path() +
                                     "': the duration is not a number");
-    const std::uint32_t index = TakeSlot(_records, _free);
+    const std::uint32_t index = _records.Take();
     Record& r = _records[index];
     const Transform& t = object.GetTransform();
     const TimeState& clock = _world.Clock();
@@ -113,7 +112,7 @@ TweenHandle TweenSystem::Start(SceneObject& object, glm::vec3 target, float seco
 }
 
 TweenSystem::Record* TweenSystem::Find(TweenHandle handle) {
-    if (handle._index == 0 || handle._index >= _records.size()) return nullptr;
+    if (!_records.Contains(handle._index)) return nullptr;
     Record& r = _records[handle._index];
     return r.alive && r.generation == handle._generation ? &r : nullptr;
 }
@@ -181,7 +180,7 @@ void TweenSystem::AdvanceTweens() {
                     completion);
     }
     // Ended tweens leave the order; only now may their slots be reused.
-    CompactOrder(_order, _records, _free);
+    _records.CompactOrder(_order);
     _advancing = false;
 }
 

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Slots.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/motion/Tween.h"
 
@@ -62,8 +63,7 @@ private:
     void End(Record& record);
 
     World& _world;
-    std::vector<Record> _records{1};  // slot 0 unused: index 0 means none
-    std::vector<std::uint32_t> _free;
+    SlotTable<Record> _records;         // index 0 means none
     std::vector<std::uint32_t> _order;  // slots in start order (ended ones until compaction)
     std::size_t _running = 0;
     bool _advancing = false;

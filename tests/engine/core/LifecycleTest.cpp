@@ -13,7 +13,7 @@ class LifecycleTest : public TestSupport::WorldFixture {
 protected:
     void SetUp() override {
         Journal().clear();
-        world.Clock().fixedDeltaTime = 1000.0f;  // no physics steps in these journals
+        Time::SetFixedDeltaTime(1000.0f);  // no physics steps in these journals
     }
     std::vector<std::string> Take() { return std::exchange(Journal(), {}); }
 };

@@ -58,7 +58,7 @@ protected:
 
 TEST_F(FrameOrderTest, OneFrameRunsTheElevenStepsInOrder) {
     // A physics interval equal to the frame time gives exactly one physics step per frame.
-    world.Clock().fixedDeltaTime = Step;
+    Time::SetFixedDeltaTime(Step);
     Everything& e = Make("o").AddComponent<Everything>("b");
     Frame();
     Journal().clear();
@@ -88,7 +88,7 @@ TEST_F(FrameOrderTest, OneFrameRunsTheElevenStepsInOrder) {
 }
 
 TEST_F(FrameOrderTest, PhysicsStepsFollowTheFixedInterval) {
-    world.Clock().fixedDeltaTime = 0.02f;
+    Time::SetFixedDeltaTime(0.02f);
     auto& r = Make("o").AddComponent<TestSupport::Recorder>();
     (void)r;
     int steps = 0;
@@ -101,7 +101,7 @@ TEST_F(FrameOrderTest, PhysicsStepsFollowTheFixedInterval) {
 }
 
 TEST_F(FrameOrderTest, TimeAdvancesScaledAndUnscaled) {
-    world.Clock().timeScale = 0.5f;
+    Time::SetTimeScale(0.5f);
     Frames(3, 0.1f);
     EXPECT_NEAR(world.Clock().unscaledTime, 0.3, 1e-6);
     EXPECT_NEAR(world.Clock().gameTime, 0.15, 1e-6);

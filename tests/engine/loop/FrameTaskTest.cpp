@@ -90,12 +90,12 @@ INSTANTIATE_TEST_SUITE_P(Table, SecondsWaitTest,
                                          SecondsCase{2.0f, 0.25f, 8}));
 
 TEST_F(FrameTaskTest, TimeScaleZeroHoldsAScaledWaitButNotAnUnscaledOne) {
-    world.Clock().timeScale = 0.0f;
+    Time::SetTimeScale(0.0f);
     host.StartTask(host.WaitThenNote(0.1f));
     host.StartTask(host.Unscaled(0.1f));
     Frames(10, 0.05f);
     EXPECT_EQ(host.log, (std::vector<std::string>{"begin", "end@2"}));
-    world.Clock().timeScale = 1.0f;
+    Time::SetTimeScale(1.0f);
     Frames(2, 0.05f);
     EXPECT_EQ(host.log.back(), "end@12");
 }

@@ -281,7 +281,7 @@ class AnimatedTriggerTest : public TriggerTest {
 protected:
     void SetUp() override {
         Content::SetRoot(TR_FIXTURES_DIR);
-        world.Clock().fixedDeltaTime = Step;  // one physics step per frame
+        Time::SetFixedDeltaTime(Step);  // one physics step per frame
         loop.AddSystem(physics);
         loop.AddSystem(animators);
     }
