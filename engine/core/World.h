@@ -1,6 +1,8 @@
 // The world: the loaded scenes, the lifecycle of their objects and components, and the
 // per-frame services (clock, frame tasks, delayed calls). One world exists at a time and is
-// reachable as World::Current(); FrameLoop drives it frame by frame.
+// reachable as World::Current(); FrameLoop drives it frame by frame. State of other modules
+// that lives as long as a world (the collision world) is kept as a part of it, so a new world
+// is a clean slate.
 //
 // Hook rules:
 // - creation (Awake) runs once, when the object is first active in a live scene, followed by
@@ -9,7 +11,31 @@
 // - the first-frame hook (Start) runs in step 4 of the next frame, only while active and enabled;
 // - the disable hook runs when an enabled component stops being active and enabled;
 // - the destruction hook runs for components whose creation hook ran.
-// Failures inside hooks are logged with the object's name and the frame goes on.
+// Failures inside hooks are caught at the call by the one guard (engine/core/Guard.h): logged
+// with the object's name, the component and the hook, and the frame goes on.
+//
+// Index: which function carries which rule.
+//   creation when first active ............. ActivateScene, OnAttached, OnActivityChanged
+//                                            -> ActivateAll -> Awaken
+//   enable and disable ..................... Enable, Disable (from ActivateAll,
+//                                            OnActivityChanged, DestroyNow)
+//   first frame, step 4 .................... RunStarts (queued by Enable)
+//   per frame, late, physics step .......... RunUpdates (5), RunLateUpdates (10),
+//                                            RunFixedUpdates (3), over BehaviourList
+//   execution order, ties in creation ...... RunsBefore, BehaviourList (the sequence is set
+//                                            by OnAttached and ActivateScene)
+//   trigger entry and exit ................. SendTriggerEnter, SendTriggerExit (disabled
+//                                            behaviours too, so a contact can enable one)
+//   pause and resume ....................... SendPause
+//   destruction at the end of the frame .... Destroy -> RunPendingDestroys (11) -> DestroyNow
+//   immediate destruction .................. DestroyImmediate -> DestroyNow
+//   deactivation stops frame tasks ......... OnActivityChanged (TaskScheduler::StopOwnedBy)
+//   destruction stops tasks, delayed calls . DestroyNow (StopOwnedBy, DelayedCalls::Cancel)
+//   before-first-scene-load hooks .......... AddBeforeFirstSceneLoad, RunBeforeFirstSceneLoad
+//                                            (from NewStagingScene and ActivateScene)
+//   failures caught at the call ............ RunHook and the Send* messages (GuardedCall)
+//   module state of one world .............. Part, TryPart (destroyed after the objects)
+//   the frame's order ...................... engine/loop/FrameLoop.h
 #pragma once
 
 #include <functional>

@@ -21,6 +21,9 @@ private:
     void ApplyCurrentGraphicsMode();
     void ApplyCurrentFrameRate();
 
+    // The device tests. The judgement uses IsLowSpecAndroid (and through it IsMaliXXX); the
+    // high-spec and Adreno tests stay on purpose: they are part of the device-judgement API
+    // that other device classes are judged with, kept with the same texts and thresholds.
     static bool IsLowSpecAndroid();
     static bool IsHighSpecAndroid();
     static bool IsMali();

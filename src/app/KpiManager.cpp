@@ -21,6 +21,8 @@ Engine::Task KpiManager::Boot() {
 
     for (;;) {
         if (Services::Social().IsInitialized()) {
+            // The colour tags stay in the text on purpose: the line is written for a log
+            // console that renders rich text, and tools look for it as it stands.
             Engine::Log::Info("<color=cyan>KpiManager Initialized</color>");
             isInitialized = true;
             co_await Engine::WaitFrame();

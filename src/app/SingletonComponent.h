@@ -1,5 +1,7 @@
 // One reachable instance per class, found on demand by searching the loaded scenes. A copy
 // that is not the found instance removes its own component and logs an error.
+// The two error lines are in Japanese on purpose: they are the framework's own texts, which
+// the team's tools and the people reading device logs search for word for word.
 #pragma once
 
 #include "engine/core/Behaviour.h"
