@@ -1,5 +1,5 @@
-// A half-line in world space: screen ray casts start at a camera and pass through a screen
-// point. A plain value; the direction has unit length when made by Camera.
+// A half-line in world space, what physics ray casts take. Screen ray casts start at a camera
+// and pass through a screen point. A plain value; Camera makes them with a unit direction.
 #pragma once
 
 #include <glm/glm.hpp>

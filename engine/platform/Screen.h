@@ -1,6 +1,6 @@
 // The screen: the window the game draws into and its rendering resolution. The platform
 // (windowed or headless shell) owns one Display and keeps its window size current; game
-// code reads it through the Screen facade. Both are engine core and work headless.
+// code reads it through the Screen facade. Both sit in engine/platform and work headless.
 //
 // Sizes are in pixels. The screen size that game code, cameras and pointer input use is the
 // rendering resolution once one is set, the window's size before: the scene is drawn into an
