@@ -1,6 +1,7 @@
-// Slot tables for generational records (handles, frame tasks, tweens). A table reserves slot 0
-// itself, so index 0 and generation 0 can both mean none; freed slots are reused, and the
-// generation of a reused slot moves on so that stale ids stop resolving.
+// Slot tables for generational records (handles, frame tasks, tweens) and the ids that name
+// them. A table reserves slot 0 itself, so index 0 and generation 0 can both mean none; freed
+// slots are reused, and the generation of a reused slot moves on so that stale ids stop
+// resolving.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,26 @@ namespace Engine {
 constexpr std::uint32_t NextGeneration(std::uint32_t generation) {
     return generation + 1 == 0 ? 1 : generation + 1;
 }
+
+// The id of a record in its owner's slot table: the slot, and the generation the slot had
+// when the id was made. Generation 0 means none. Only the owner makes ids and reads their
+// parts; handles with operations of their own (TaskHandle, TweenHandle) derive from it.
+template <class Owner>
+class GenerationalId {
+public:
+    GenerationalId() = default;
+    bool IsNone() const { return _generation == 0; }
+    friend bool operator==(GenerationalId, GenerationalId) = default;
+
+protected:
+    GenerationalId(std::uint32_t index, std::uint32_t generation)
+        : _index(index), _generation(generation) {}
+
+private:
+    friend Owner;
+    std::uint32_t _index = 0;
+    std::uint32_t _generation = 0;
+};
 
 template <class Record>
 class SlotTable {

@@ -15,6 +15,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/core/Slots.h"
+
 namespace Engine {
 
 class TaskScheduler;
@@ -30,22 +32,17 @@ struct WaitUnscaledSeconds {  // the same with unscaled time
 };
 
 // --- handle -------------------------------------------------------------------------------
-class TaskHandle {
+// Compares equal to another handle of the same task; IsNone() for a handle never started.
+class TaskHandle : public GenerationalId<TaskScheduler> {
 public:
     TaskHandle() = default;
     bool IsRunning() const;
     // Stops the task (and the tasks it runs inline). Stopping an ended task does nothing.
     void Stop();
-    bool IsNone() const { return _generation == 0; }
-    friend bool operator==(TaskHandle, TaskHandle) = default;
 
 private:
     friend class TaskScheduler;
-    friend struct TaskPromise;
-    TaskHandle(std::uint32_t index, std::uint32_t generation)
-        : _index(index), _generation(generation) {}
-    std::uint32_t _index = 0;
-    std::uint32_t _generation = 0;
+    using GenerationalId::GenerationalId;
 };
 
 // --- task ---------------------------------------------------------------------------------

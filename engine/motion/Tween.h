@@ -20,33 +20,31 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Slots.h"
+
 namespace Engine {
 
 class SceneObject;
+class TweenSystem;
 
 enum class Ease { Linear, InQuad, OutQuad, InOutQuad, OutCubic };
 // Eased progress for a linear progress t in 0..1 (0 at 0, 1 at 1).
 float EaseValue(Ease ease, float t);
 
 // Names a tween; it may outlive it. A none handle (default) names nothing.
-class TweenHandle {
+class TweenHandle : public GenerationalId<TweenSystem> {
 public:
     TweenHandle() = default;
-    bool IsNone() const { return _generation == 0; }
     // True until the tween has ended (completed, killed, or its object destroyed).
     bool IsRunning() const;
     // Ends the tween where it is, without its completion. Nothing for an ended tween.
     void Kill();
     // Changes the easing of a running tween.
     TweenHandle& SetEase(Ease ease);
-    friend bool operator==(TweenHandle, TweenHandle) = default;
 
 private:
     friend class TweenSystem;
-    TweenHandle(std::uint32_t index, std::uint32_t generation)
-        : _index(index), _generation(generation) {}
-    std::uint32_t _index = 0;
-    std::uint32_t _generation = 0;
+    using GenerationalId::GenerationalId;
 };
 
 class Tween {
