@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiSystem.h"
 #include "src/GameTypes.h"
 #include "src/game/GameData.h"
 #include "src/tangle/RopeGameController.h"
@@ -109,9 +110,12 @@ protected:
     Engine::AudioSystem audio{Engine::CreateNullAudioOutput()};
     Engine::PhysicsSystem physics;
     Engine::TweenSystem tweens{world};
+    Engine::UiSystem ui;
 
 private:
-    std::array<Engine::FrameSystem*, 4> Systems() { return {&input, &audio, &physics, &tweens}; }
+    std::array<Engine::FrameSystem*, 5> Systems() {
+        return {&input, &audio, &physics, &tweens, &ui};
+    }
 };
 
 }  // namespace TestSupport
