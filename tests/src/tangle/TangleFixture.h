@@ -83,13 +83,14 @@ protected:
 
     // --- taps -------------------------------------------------------------------------------
     // Presses at the screen point where `camera` shows the object's world position, and runs
-    // the frame in which the press is seen.
+    // the frame in which the press is seen (after the frames that a pending release needs).
     void Tap(const Engine::Camera& camera, const Engine::SceneObject& target) {
         TapAt(camera, target.GetTransform().Position());
     }
     void TapAt(const Engine::Camera& camera, glm::vec3 world) {
         const glm::vec3 s = camera.WorldToScreenPoint(world);
         ASSERT_GT(s.z, 0.0f) << "the point is behind the camera";
+        while (Engine::Input::QueuedCount() > 0) Frame();
         Engine::Input::QueueTap({s.x, s.y});
         Frame();
     }
