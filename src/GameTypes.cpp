@@ -66,6 +66,7 @@ void RegisterGameTypes() {
         .Field("color", &RopeRenderer::color)
         .Field("thickness", &RopeRenderer::thickness)
         .Field("sag", &RopeRenderer::sag)
+        .Field("depthOffset", &RopeRenderer::depthOffset)
         .Field("segmentCount", &RopeRenderer::segmentCount)
         .Field("isPieceShownWithRope", &RopeRenderer::isPieceShownWithRope);
     r.Register<PuzzleSceneController>("Game.PuzzleSceneController")
