@@ -4,6 +4,7 @@
 // nothing). Reports heap allocations per frame (the goal is 0); the time is per frame.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <string>
 
 #include "engine/EngineTypes.h"
@@ -50,23 +51,16 @@ struct PuzzleScene {
         RegisterEngineTypes();
         Game::RegisterGameTypes();
         Content::SetRoot(TR_CONTENT_DIR);
-        for (FrameSystem* s :
-             {static_cast<FrameSystem*>(&input), static_cast<FrameSystem*>(&audio),
-              static_cast<FrameSystem*>(&physics), static_cast<FrameSystem*>(&tweens),
-              static_cast<FrameSystem*>(&animators), static_cast<FrameSystem*>(&ui),
-              static_cast<FrameSystem*>(&renderer)})
-            loop.AddSystem(*s);
+        for (FrameSystem* s : Systems()) loop.AddSystem(*s);
         Scene& scene = SceneLoader::Load(world, Content::PathOf("scenes/puzzle.json"));
         game = scene.Find("TangleBoard")->GetComponent<Game::RopeGameController>();
         for (int i = 0; i < 60; ++i) loop.RunFrame(Step);  // slid in, enabled
     }
     ~PuzzleScene() {
-        for (FrameSystem* s :
-             {static_cast<FrameSystem*>(&renderer), static_cast<FrameSystem*>(&ui),
-              static_cast<FrameSystem*>(&animators), static_cast<FrameSystem*>(&tweens),
-              static_cast<FrameSystem*>(&physics), static_cast<FrameSystem*>(&audio),
-              static_cast<FrameSystem*>(&input)})
-            loop.RemoveSystem(*s);
+        for (FrameSystem* s : Systems()) loop.RemoveSystem(*s);
+    }
+    std::array<FrameSystem*, 7> Systems() {
+        return {&input, &audio, &physics, &tweens, &animators, &ui, &renderer};
     }
     glm::vec2 ScreenPointOf(const char* path) {
         const SceneObject* o = world.ActiveScene().Find(std::string("TangleBoard/") + path);
