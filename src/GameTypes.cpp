@@ -52,7 +52,7 @@ void RegisterGameTypes() {
         .Operation("EnableButton", &RopeGameController::EnableButton)
         .Operation("Init", &RopeGameController::Init)
         .Operation("SetGameLevel", &RopeGameController::SetGameLevel)
-        .ExecutionOrder(RopeGameController::ExecutionOrder);
+        .ExecutionOrder(RopeGameController::UpdateOrder);
     r.Register<BoardController>("Game.BoardController")
         .Field("ctlRopeGame", &BoardController::ctlRopeGame)
         .Field("objPlayerCamera", &BoardController::objPlayerCamera)
