@@ -1,0 +1,57 @@
+#include "src/tangle/PuzzleSceneController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "src/game/GameData.h"
+
+namespace Game {
+
+namespace {
+constexpr int LayoutCount = 5;
+}
+
+void PuzzleSceneController::Start() {
+    if (const Engine::TextLabel* label = txtStatus.TryGet()) _hint = label->GetText();
+    StartTask(ShowFirst());
+}
+
+// The board hides itself at its first frame; the first show follows one frame later.
+Engine::Task PuzzleSceneController::ShowFirst() {
+    co_await Engine::WaitFrame();
+    ShowLayout(startLayout);
+}
+
+void PuzzleSceneController::Update() {
+    if (!GameData::isTangleClearForPlayer && !GameData::isTangleClearForUi) return;
+    GameData::isTangleClearForPlayer = false;
+    GameData::isTangleClearForUi = false;
+    _isCleared = true;
+    SetStatus("<color=#2E7D32><b>Cleared!</b></color> No rope crosses another.");
+}
+
+void PuzzleSceneController::NextLayout() {
+    ShowLayout(_layout % LayoutCount + 1);
+}
+
+void PuzzleSceneController::ShowAgain() {
+    ShowLayout(_layout);
+}
+
+void PuzzleSceneController::ShowLayout(int layout) {
+    _layout = std::clamp(layout, 1, LayoutCount);
+    _isCleared = false;
+    GameData::TangleStartState[GameData::PlayerNo] = _layout;
+    BoardController& board = ctlBoard.Get();
+    board.Owner().SetActive(true);
+    board.ShowObject();
+    if (Engine::TextLabel* label = txtLayout.TryGet())
+        label->SetText("Layout " + std::to_string(_layout) + " of " + std::to_string(LayoutCount));
+    SetStatus(_hint);
+}
+
+void PuzzleSceneController::SetStatus(std::string_view text) {
+    if (Engine::TextLabel* label = txtStatus.TryGet()) label->SetText(text);
+}
+
+}  // namespace Game
