@@ -43,8 +43,10 @@ bool GuardedCall(const SceneObject* object, const std::type_info& component,
 // --- implementation -------------------------------------------------------------------------
 
 namespace Detail {
+// Always inlined: hooks run through here thousands of times a frame, and the call they guard
+// should stay as cheap as a plain call (the catch costs nothing until something throws).
 template <class F, class R>
-bool Guard(F& f, const R& report) noexcept {
+[[gnu::always_inline]] inline bool Guard(F& f, const R& report) noexcept {
     try {
         f();
         return true;
@@ -56,20 +58,23 @@ bool Guard(F& f, const R& report) noexcept {
 }  // namespace Detail
 
 template <class F>
-bool GuardedCall(const Component& component, std::string_view running, F&& f) noexcept {
+[[gnu::always_inline]] inline bool GuardedCall(const Component& component, std::string_view running,
+                                               F&& f) noexcept {
     return Detail::Guard(f, [&](std::exception_ptr e) { ReportFailure(component, running, e); });
 }
 
 template <class F>
-bool GuardedCall(const SceneObject* object, std::string_view component, std::string_view running,
-                 F&& f) noexcept {
+[[gnu::always_inline]] inline bool GuardedCall(const SceneObject* object,
+                                               std::string_view component, std::string_view running,
+                                               F&& f) noexcept {
     return Detail::Guard(
         f, [&](std::exception_ptr e) { ReportFailure(object, component, running, e); });
 }
 
 template <class F>
-bool GuardedCall(const SceneObject* object, const std::type_info& component,
-                 std::string_view running, F&& f) noexcept {
+[[gnu::always_inline]] inline bool GuardedCall(const SceneObject* object,
+                                               const std::type_info& component,
+                                               std::string_view running, F&& f) noexcept {
     return Detail::Guard(
         f, [&](std::exception_ptr e) { ReportFailure(object, component, running, e); });
 }

@@ -211,7 +211,9 @@ SceneObject* World::FindObject(std::string_view name) const {
 
 // --- lifecycle ------------------------------------------------------------------------------
 
-void World::RunHook(Component& component, const char* hook, void (*call)(Component&)) {
+// Inlined into each phase, so that the hook is called directly, as cheap as without a guard.
+[[gnu::always_inline]] inline void World::RunHook(Component& component, std::string_view hook,
+                                                  void (*call)(Component&)) {
     GuardedCall(component, hook, [&] { call(component); });
 }
 

@@ -175,7 +175,7 @@ private:
     void Awaken(Component& component);
     void Enable(Component& component);
     void Disable(Component& component);
-    void RunHook(Component& component, const char* hook, void (*call)(Component&));
+    void RunHook(Component& component, std::string_view hook, void (*call)(Component&));
     void DestroyNow(SceneObject& object);
     void DestroyNow(Component& component, bool detach);
     template <class F>

@@ -72,7 +72,7 @@ PhysicsBody* Collider::AttachedBody() const {
     return nullptr;
 }
 
-bool Collider::Refresh() {
+bool Collider::Refresh(std::uint64_t bodyEpoch) {
     bool chainSame = _chainDepth >= 0;
     bool placementSame = chainSame;
     int depth = 0;
@@ -93,7 +93,7 @@ bool Collider::Refresh() {
     }
     if (depth != _chainDepth) chainSame = placementSame = false;
     _chainDepth = depth;
-    RefreshBody(!chainSame);
+    RefreshBody(!chainSame, bodyEpoch);
 
     const glm::vec4 parameters = ShapeParameters();
     if (placementSame && center == _builtCenter && parameters == _builtParameters) return false;
@@ -104,10 +104,9 @@ bool Collider::Refresh() {
     return true;
 }
 
-void Collider::RefreshBody(bool chainChanged) {
-    const std::uint64_t epoch = CollisionWorld::Current().BodyEpoch();
-    if (!chainChanged && _bodyEpoch == epoch) return;
-    _bodyEpoch = epoch;
+void Collider::RefreshBody(bool chainChanged, std::uint64_t bodyEpoch) {
+    if (!chainChanged && _bodyEpoch == bodyEpoch) return;
+    _bodyEpoch = bodyEpoch;
     const PhysicsBody* body = AttachedBody();
     _bodyKey = body ? body->GetHandle() : Handle{};
 }

@@ -63,9 +63,10 @@ private:
     static constexpr int CachedChainDepth = 8;
 
     // Brings the shape up to date; true when it changed. Cheap when nothing moved.
-    bool Refresh();
+    // `bodyEpoch` is the collision world's (CollisionWorld::BodyEpoch).
+    bool Refresh(std::uint64_t bodyEpoch);
     // Finds the body again when the chain or the set of bodies changed.
-    void RefreshBody(bool chainChanged);
+    void RefreshBody(bool chainChanged, std::uint64_t bodyEpoch);
 
     struct ChainEntry {
         const Transform* transform = nullptr;  // compared only, never followed

@@ -65,7 +65,7 @@ void CollisionWorld::Add(Collider& collider) {
     if (collider._slot != Collider::NotListed) return;
     collider._slot = _colliders.size();
     _colliders.push_back(&collider);
-    collider.Refresh();
+    collider.Refresh(_bodyEpoch);
     _proxies.push_back(
         {collider._bounds, collider._bodyKey, collider.Owner().GetHandle(), collider.isTrigger});
     _broadphase.Invalidate();
@@ -90,7 +90,7 @@ void CollisionWorld::Sync() {
     for (std::size_t i = 0; i < _colliders.size(); ++i) {
         Collider& c = *_colliders[i];
         Broadphase::Proxy& p = _proxies[i];
-        if (c.Refresh()) p.bounds = c._bounds;
+        if (c.Refresh(_bodyEpoch)) p.bounds = c._bounds;
         p.body = c._bodyKey;
         p.trigger = c.isTrigger;
     }
