@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/EngineTypes.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/Content.h"
@@ -47,6 +48,7 @@ protected:
         loop.RemoveSystem(input);
         Input::Reset();
         Content::SetRoot(_root);
+        Log::SetEnabled(true);  // the game's start-up hook switched it off at the load
     }
     SceneObject& Find(const char* path) {
         SceneObject* o = world.ActiveScene().Find(path);
