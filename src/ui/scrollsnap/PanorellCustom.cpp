@@ -115,6 +115,7 @@ void PanorellCustom::Setup() {
     }
     _panels = std::move(panels);
     _panelsRT = std::move(rects);
+    _panelGraphics.resize(static_cast<std::size_t>(n));
     _setUp = true;
 
     if (free) {

@@ -27,11 +27,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiEvent.h"
 #include "engine/ui/UiRect.h"
+#include "src/ui/scrollsnap/GraphicsFinder.h"
 #include "src/ui/scrollsnap/TransitionEffectCustom.h"
-
-namespace Engine {
-class Graphic;
-}
 
 namespace Fwk::Core {
 
@@ -195,9 +192,6 @@ private:
     void MoveTowardsTarget(bool atOnce);
     float FrameTime() const;
 
-    // --- effects --------------------------------------------------------------------------
-    void CollectGraphics(Engine::SceneObject& panel);
-
     // --- run-time state -------------------------------------------------------------------
     bool _dragging = false;
     bool _selected = true;
@@ -217,8 +211,8 @@ private:
     std::vector<Engine::Link<Engine::SceneObject>> _panels;
     std::vector<Engine::Link<Engine::Toggle>> _toggles;
     bool _setUp = false;  // a Setup has laid out panels; no frame pass before that
-    // The active graphics of the panel being given colour effects (kept to avoid allocating).
-    std::vector<Engine::Graphic*> _graphics;
+    // The active graphics of each panel, for the colour effects.
+    std::vector<GraphicsFinder> _panelGraphics;
 };
 
 }  // namespace Fwk::Core

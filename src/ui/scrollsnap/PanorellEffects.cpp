@@ -53,15 +53,19 @@ float PanorellCustom::EffectDisplacement(int index) const {
 
 void PanorellCustom::OnTransitionEffects() {
     if (transitionEffects.empty()) return;
-    for (int i = 0, count = PanelCount(); i < count; ++i) {
+    const int count = PanelCount();
+    if (_panelGraphics.size() < static_cast<std::size_t>(count)) _panelGraphics.resize(count);
+    for (int i = 0; i < count; ++i) {
         Engine::SceneObject* panel = _panels[i].TryGet();
         if (!panel || !PanelRect(i)) continue;
         // Effects change no activity or hierarchy, so one search serves every colour effect.
-        bool searched = false;
+        const std::vector<Engine::Graphic*>* graphics = nullptr;
+        // Effects turn, scale and lift panels but never move them along the view.
+        const float displacement = EffectDisplacement(i);
         for (const TransitionEffectCustom& effect : transitionEffects) {
             const Labelled* label = Find(effect.Label());
             if (!label) continue;
-            const float v = effect.GetValue(EffectDisplacement(i));
+            const float v = effect.GetValue(displacement);
             Engine::Transform& t = panel->GetTransform();
             switch (label->property) {
                 case Property::PositionZ: {
@@ -87,22 +91,12 @@ void PanorellCustom::OnTransitionEffects() {
                     break;
                 }
                 case Property::Colour:
-                    if (!searched) CollectGraphics(*panel);
-                    searched = true;
-                    for (Engine::Graphic* g : _graphics) SetChannel(g->color, label->component, v);
+                    if (!graphics) graphics = &_panelGraphics[i].Find(*panel);
+                    for (Engine::Graphic* g : *graphics) SetChannel(g->color, label->component, v);
                     break;
             }
         }
     }
-}
-
-void PanorellCustom::CollectGraphics(Engine::SceneObject& panel) {
-    _graphics.clear();
-    panel.VisitDepthFirst(false, [this](const Engine::SceneObject& o) {
-        for (const auto& c : o.Components())
-            if (auto* g = dynamic_cast<Engine::Graphic*>(c.get())) _graphics.push_back(g);
-        return true;
-    });
 }
 
 }  // namespace Fwk::Core

@@ -4,20 +4,16 @@
 
 #include <cmath>
 
-#include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/io/Content.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
-#include "engine/ui/UiSystem.h"
 #include "src/GameTypes.h"
 #include "src/ui/scrollsnap/PanorellCustom.h"
-#include "support/WorldFixture.h"
+#include "tests/engine/ui/UiFixture.h"
 
 using namespace Engine;
 using Fwk::Core::PanorellCustom;
@@ -29,13 +25,10 @@ glm::vec2 FromTop(float x, float y) {
     return {x, 1280.0f - y};
 }
 
-class GalleryScene : public TestSupport::WorldFixture {
+class GalleryScene : public UiTest::UiFixture {
 protected:
     void SetUp() override {
-        RegisterEngineTypes();
         Game::RegisterGameTypes();
-        loop.AddSystem(input);
-        loop.AddSystem(ui);
         _root = Content::Root();
         Content::SetRoot(TR_CONTENT_DIR);
         SceneLoader::Load(world, Content::PathOf("scenes/gallery.json"));
@@ -44,9 +37,6 @@ protected:
         laps = Find("Canvas/Laps").GetComponent<PanorellCustom>();
     }
     void TearDown() override {
-        loop.RemoveSystem(ui);
-        loop.RemoveSystem(input);
-        Input::Reset();
         Content::SetRoot(_root);
         Log::SetEnabled(true);  // the game's start-up hook switched it off at the load
     }
@@ -55,28 +45,12 @@ protected:
         if (!o) throw std::runtime_error(std::string("no ") + path);
         return *o;
     }
-
-    void Press(glm::vec2 at) {
-        Input::Queue({PointerEvent::Kind::Press, at});
-        Frame();
-    }
-    void MoveTo(glm::vec2 at) {
-        Input::Queue({PointerEvent::Kind::Move, at});
-        Frame();
-    }
-    void Release(glm::vec2 at) {
-        Input::Queue({PointerEvent::Kind::Release, at});
-        Frame();
-    }
-    void Tap(glm::vec2 at) {
-        Press(at);
-        Release(at);
+    void TapAndSettle(glm::vec2 at) {
+        Tap(at);
         Frames(45);
     }
     void Fling(glm::vec2 from, glm::vec2 to) {
-        Press(from);
-        for (int i = 1; i <= 4; ++i) MoveTo(from + (to - from) * (i / 4.0f));
-        Release(to);
+        Drag(from, to, 4);
         Frames(60);
     }
     // How far a panel's centre is from its viewport's, on the screen.
@@ -92,8 +66,6 @@ protected:
     }
     bool Shown(const char* path) { return Find(path).ActiveSelf(); }
 
-    InputSystem input;
-    UiSystem ui;
     PanorellCustom* cards = nullptr;
     PanorellCustom* laps = nullptr;
     std::filesystem::path _root;
@@ -122,15 +94,15 @@ TEST_F(GalleryScene, TheCardsFollowDragsArrowsAndDots) {
     EXPECT_TRUE(DotOn(1));
     EXPECT_TRUE(Shown("Canvas/Previous"));
 
-    Tap(FromTop(610, 830));  // next
+    TapAndSettle(FromTop(610, 830));  // next
     EXPECT_EQ(cards->CurrentPanel(), 2);
-    Tap(FromTop(440, 830));  // the last dot
+    TapAndSettle(FromTop(440, 830));  // the last dot
     EXPECT_EQ(cards->CurrentPanel(), 4);
     EXPECT_TRUE(DotOn(4));
     EXPECT_FALSE(Shown("Canvas/Next"));
     Fling(FromTop(300, 480), FromTop(500, 480));  // back to the right
     EXPECT_EQ(cards->CurrentPanel(), 3);
-    Tap(FromTop(110, 830));  // previous
+    TapAndSettle(FromTop(110, 830));  // previous
     EXPECT_EQ(cards->CurrentPanel(), 2);
     EXPECT_LT(glm::length(Offset(*cards, 2)), 0.5f);
 }

@@ -119,13 +119,8 @@ TEST_F(Layout, TheButtonsShowWhereThereIsAPanelToGoTo) {
 
 TEST_F(Layout, PaginationSwitchesOnTheStartingToggleAndHidesTheSurplus) {
     MakeView({400, 300}, 3);
-    SceneObject& dots = Make("Dots", canvasObject);
     std::vector<Toggle*> toggles;
-    for (int i = 0; i < 5; ++i) {
-        SceneObject& dot = MakePanel("Dot" + std::to_string(i));
-        dot.GetTransform().SetParent(&dots.GetTransform());
-        toggles.push_back(&dot.AddComponent<Toggle>());
-    }
+    SceneObject& dots = MakeDots(5, &toggles);
     toggles[3]->Owner().SetActive(false);  // inactive toggles count too
     view->pagination = &dots;
     view->startingPanel = 1;

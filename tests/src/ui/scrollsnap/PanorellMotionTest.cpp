@@ -256,13 +256,8 @@ TEST_F(Motion, AnOccludedPanelIsNotChosenButTheSelectionStillReports) {
     Button& next = MakePanel("Next").AddComponent<Button>();
     view->previousButton = &previous;
     view->nextButton = &next;
-    SceneObject& dots = Make("Dots", canvasObject);
     std::vector<Toggle*> toggles;
-    for (int i = 0; i < 5; ++i) {
-        SceneObject& dot = MakePanel("Dot" + std::to_string(i));
-        dot.GetTransform().SetParent(&dots.GetTransform());
-        toggles.push_back(&dot.AddComponent<Toggle>());
-    }
+    SceneObject& dots = MakeDots(5, &toggles);
     view->pagination = &dots;
     Start(0);
     // Active up to one cell beyond the viewport's edge: 300 + 600 from the centre.
@@ -311,12 +306,7 @@ TEST_F(Motion, AFastGoToArrivesInTheSameCall) {
 
 TEST_F(Motion, ATogglesListenerRunsTheSelectionASecondTime) {
     Strip();
-    SceneObject& dots = Make("Dots", canvasObject);
-    for (int i = 0; i < 5; ++i) {
-        SceneObject& dot = MakePanel("Dot" + std::to_string(i));
-        dot.GetTransform().SetParent(&dots.GetTransform());
-        dot.AddComponent<Toggle>();
-    }
+    SceneObject& dots = MakeDots(5);
     view->pagination = &dots;
     Start(0);
     view->SetPanelSelectedCallback([this](int from, int to) {

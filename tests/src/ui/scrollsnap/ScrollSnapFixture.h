@@ -1,23 +1,17 @@
-// A world with input and UI systems, a screen-space canvas at the default screen (720 x 1280,
-// UI units are pixels) and a paged view built in code: a view rectangle centred on the screen
-// with a scroll rect and the view on it, a content rectangle and panels with images. The
-// pointer goes through the real input queue, one event a frame.
+// The UI fixture's world, canvas and pointer (UI units are pixels of the 720 x 1280 screen)
+// with a paged view built in code: a view rectangle centred on the screen with a scroll rect
+// and the view on it, a content rectangle and panels with images.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "engine/EngineTypes.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/ui/Toggle.h"
 #include "src/GameTypes.h"
 #include "src/ui/scrollsnap/PanorellCustom.h"
-#include "support/WorldFixture.h"
+#include "tests/engine/ui/UiFixture.h"
 
 namespace ScrollSnapTest {
 
@@ -44,21 +38,9 @@ struct EventLog {
     }
 };
 
-class ScrollSnapFixture : public TestSupport::WorldFixture {
+class ScrollSnapFixture : public UiTest::UiFixture {
 protected:
-    ScrollSnapFixture() {
-        Engine::RegisterEngineTypes();
-        Game::RegisterGameTypes();
-        loop.AddSystem(input);
-        loop.AddSystem(ui);
-        canvasObject = &Make("Canvas");
-        canvasObject->AddComponent<Engine::Canvas>();
-    }
-    ~ScrollSnapFixture() override {
-        loop.RemoveSystem(ui);
-        loop.RemoveSystem(input);
-        Engine::Input::Reset();
-    }
+    ScrollSnapFixture() { Game::RegisterGameTypes(); }
 
     // A view of this size at the screen's centre with `panels` panels named "Panel0"...;
     // not set up until the next frame (set the view's fields before it).
@@ -92,34 +74,24 @@ protected:
         return (glm::vec2(c[0]) + glm::vec2(c[2])) / 2.0f;
     }
 
-    // --- pointer, through Input (each event is seen in the next frame) ---------------------
-    void Press(glm::vec2 at) {
-        Engine::Input::Queue({Engine::PointerEvent::Kind::Press, at});
-        Frame();
-    }
-    void MoveTo(glm::vec2 at) {
-        Engine::Input::Queue({Engine::PointerEvent::Kind::Move, at});
-        Frame();
-    }
-    void Release(glm::vec2 at) {
-        Engine::Input::Queue({Engine::PointerEvent::Kind::Release, at});
-        Frame();
-    }
-    void Tap(glm::vec2 at) {
-        Press(at);
-        Release(at);
-    }
     // Press, move in equal steps (one a frame), hold still for some frames, release.
     void Swipe(glm::vec2 from, glm::vec2 to, int steps, int holdFrames = 0) {
-        Press(from);
-        for (int i = 1; i <= steps; ++i) MoveTo(from + (to - from) * (float(i) / float(steps)));
+        Drag(from, to, steps, false);
         Frames(holdFrames);
         Release(to);
     }
+    // A row of toggles under one parent, for pagination.
+    Engine::SceneObject& MakeDots(int count, std::vector<Engine::Toggle*>* toggles = nullptr) {
+        Engine::SceneObject& dots = Make("Dots", canvasObject);
+        for (int i = 0; i < count; ++i) {
+            Engine::SceneObject& dot = MakePanel("Dot" + std::to_string(i));
+            dot.GetTransform().SetParent(&dots.GetTransform());
+            Engine::Toggle& toggle = dot.AddComponent<Engine::Toggle>();
+            if (toggles) toggles->push_back(&toggle);
+        }
+        return dots;
+    }
 
-    Engine::InputSystem input;
-    Engine::UiSystem ui;
-    Engine::SceneObject* canvasObject = nullptr;
     Engine::SceneObject* viewObject = nullptr;
     Engine::ScrollRect* scroll = nullptr;
     Engine::UiRect* content = nullptr;
