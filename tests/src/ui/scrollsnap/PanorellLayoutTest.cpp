@@ -140,6 +140,18 @@ TEST_F(Layout, PaginationSwitchesOnTheStartingToggleAndHidesTheSurplus) {
     view->toggleNavigation = false;
     toggles[0]->SetIsOn(true);
     EXPECT_EQ(view->TargetPanel(), 2);
+
+    // A second set-up switches the toggles before it replaces their listeners: the old
+    // listener of the starting panel's toggle hears it.
+    view->toggleNavigation = true;
+    toggles[0]->SetIsOn(false);
+    int selections = 0;
+    view->onPanelSelected.AddListener([&] { ++selections; });
+    view->startingPanel = 0;
+    view->Setup();
+    EXPECT_EQ(selections, 1);
+    EXPECT_TRUE(toggles[0]->IsOn());
+    EXPECT_EQ(toggles[0]->onValueChanged.CodeListenerCount(), 1u);
 }
 
 // Which panel is shown after a change of the panels, by its name.

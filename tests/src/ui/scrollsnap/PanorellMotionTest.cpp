@@ -84,6 +84,36 @@ INSTANTIATE_TEST_SUITE_P(Table, SwipeTest, testing::ValuesIn(SwipeCases),
                              return info.param.name;
                          });
 
+// A vertical view's panels stack upwards: a fling up brings the lower panels in.
+struct VerticalCase {
+    float dy;
+    PanorellCustom::SnapTarget snapTarget;
+    int expected;
+};
+
+TEST_F(Motion, VerticalFlingsChooseByTheirDirectionAndTheSnapTarget) {
+    using Target = PanorellCustom::SnapTarget;
+    const VerticalCase cases[] = {{150, Target::Next, 1},
+                                  {-150, Target::Next, 3},
+                                  {150, Target::Previous, 2},
+                                  {-150, Target::Previous, 2},
+                                  {150, Target::Nearest, 2}};
+    for (const VerticalCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fling " << (c.dy > 0 ? "up" : "down") << ", target "
+                                        << static_cast<int>(c.snapTarget));
+        if (viewObject) world.DestroyImmediate(*viewObject);
+        Strip(5, {300, 500});
+        view->movementAxis = PanorellCustom::MovementAxis::Vertical;
+        view->snapTarget = c.snapTarget;
+        Start(2);
+        const glm::vec2 from = ScreenCentre - glm::vec2(0, c.dy / 2);
+        Swipe(from, from + glm::vec2(0, c.dy), 3);
+        Settle();
+        EXPECT_EQ(view->CurrentPanel(), c.expected);
+        EXPECT_TRUE(Centred(c.expected));
+    }
+}
+
 TEST_F(Motion, WithSwipesOffADragMovesNothingAndAPressKeepsTheSnapGoing) {
     for (const bool swipes : {true, false}) {
         SCOPED_TRACE(swipes ? "swipes on" : "swipes off");
