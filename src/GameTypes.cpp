@@ -16,6 +16,7 @@
 #include "src/tangle/RopeRenderer.h"
 #include "src/ui/AudioManager.h"
 #include "src/ui/FadeController.h"
+#include "src/ui/scrollsnap/PanorellCustom.h"
 
 namespace Game {
 
@@ -76,6 +77,43 @@ void RegisterGameTypes() {
         .Field("txtStatus", &PuzzleSceneController::txtStatus)
         .Operation("NextLayout", &PuzzleSceneController::NextLayout)
         .Operation("ShowAgain", &PuzzleSceneController::ShowAgain);
+    using Fwk::Core::PanorellCustom;
+    r.Register<PanorellCustom>("Fwk.Core.PanorellCustom")
+        .Field("movementType", &PanorellCustom::movementType)
+        .Field("movementAxis", &PanorellCustom::movementAxis)
+        .Field("automaticallyLayout", &PanorellCustom::automaticallyLayout)
+        .Field("sizeControl", &PanorellCustom::sizeControl)
+        .Field("size", &PanorellCustom::size)
+        .Field("automaticLayoutSpacing", &PanorellCustom::automaticLayoutSpacing)
+        .Field("leftMargin", &PanorellCustom::leftMargin)
+        .Field("rightMargin", &PanorellCustom::rightMargin)
+        .Field("topMargin", &PanorellCustom::topMargin)
+        .Field("bottomMargin", &PanorellCustom::bottomMargin)
+        .Field("infinitelyScroll", &PanorellCustom::infinitelyScroll)
+        .Field("infiniteScrollingEndSpacing", &PanorellCustom::infiniteScrollingEndSpacing)
+        .Field("useOcclusionCulling", &PanorellCustom::useOcclusionCulling)
+        .Field("startingPanel", &PanorellCustom::startingPanel)
+        .Field("swipeGestures", &PanorellCustom::swipeGestures)
+        .Field("minimumSwipeSpeed", &PanorellCustom::minimumSwipeSpeed)
+        .Field("previousButton", &PanorellCustom::previousButton)
+        .Field("nextButton", &PanorellCustom::nextButton)
+        .Field("pagination", &PanorellCustom::pagination)
+        .Field("toggleNavigation", &PanorellCustom::toggleNavigation)
+        .Field("snapTarget", &PanorellCustom::snapTarget)
+        .Field("snappingSpeed", &PanorellCustom::snappingSpeed)
+        .Field("thresholdSnappingSpeed", &PanorellCustom::thresholdSnappingSpeed)
+        .Field("hardSnap", &PanorellCustom::hardSnap)
+        .Field("useUnscaledTime", &PanorellCustom::useUnscaledTime)
+        .Field("onPanelChanged", &PanorellCustom::onPanelChanged)
+        .Field("onPanelSelecting", &PanorellCustom::onPanelSelecting)
+        .Field("onPanelSelected", &PanorellCustom::onPanelSelected)
+        .Field("onPanelChanging", &PanorellCustom::onPanelChanging)
+        .Field("transitionEffects", &PanorellCustom::transitionEffects)
+        .Operation("Setup", &PanorellCustom::Setup)
+        .Operation("GoToNextPanel", &PanorellCustom::GoToNextPanel)
+        .Operation("GoToPreviousPanel", &PanorellCustom::GoToPreviousPanel)
+        .Operation("RemoveFromFront", &PanorellCustom::RemoveFromFront)
+        .Operation("RemoveFromBack", &PanorellCustom::RemoveFromBack);
 }
 
 }  // namespace Game

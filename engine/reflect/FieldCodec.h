@@ -8,6 +8,7 @@
 //   Link<SceneObject>       {"ref": "Path/To/Object"} or null
 //   Link<SomeComponent>     {"ref": "Path", "component": "Game.Type"} (component optional)
 //   enums                   their registered names, see EnumNames
+//   plain records           {"field": VALUE, ...}, see RecordCodec.h
 #pragma once
 
 #include <nlohmann/json.hpp>

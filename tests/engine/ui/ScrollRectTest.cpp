@@ -4,7 +4,7 @@
 
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 using namespace Engine;
 

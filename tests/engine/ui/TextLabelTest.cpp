@@ -4,7 +4,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLabel.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 using namespace Engine;
 

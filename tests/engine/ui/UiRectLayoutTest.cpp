@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 using namespace Engine;
 using UiTest::RectSpec;
