@@ -10,6 +10,8 @@
 #include "src/app/StartupScreen.h"
 #include "src/game/GameData.h"
 #include "src/game/MoneyController.h"
+#include "src/tangle/AutoDisableController.h"
+#include "src/tangle/BoardColumnController.h"
 #include "src/ui/AudioManager.h"
 #include "src/ui/FadeController.h"
 
@@ -39,6 +41,10 @@ void RegisterGameTypes() {
         .Field("ctlMoney", &StartupScreen::ctlMoney)
         .Field("txtMoney", &StartupScreen::txtMoney);
     r.Register<MoneyController>("Game.MoneyController").Field("money", &MoneyController::money);
+    r.Register<AutoDisableController>("Game.AutoDisableController")
+        .Field("isDisableAnimator", &AutoDisableController::isDisableAnimator);
+    r.Register<BoardColumnController>("Game.BoardColumnController")
+        .Field("animatorBoardOpen", &BoardColumnController::animatorBoardOpen);
 }
 
 }  // namespace Game
