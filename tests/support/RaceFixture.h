@@ -1,0 +1,135 @@
+// A world with every engine module the race uses (headless shell, audio on the null output,
+// physics, tweens, animators, UI), the game's types registered, the content of the build,
+// a preference store in a file of its own, and the race's shared state cleared before and
+// after each test. Scenes come from small JSON texts or from the content.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
+
+#include "engine/EngineTypes.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/Shell.h"
+#include "engine/backends/null/NullAudioOutput.h"
+#include "engine/core/Scene.h"
+#include "engine/input/DeviceInfo.h"
+#include "engine/input/Input.h"
+#include "engine/io/Content.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/loop/Random.h"
+#include "engine/motion/AnimatorSystem.h"
+#include "engine/motion/TweenSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "src/GameTypes.h"
+#include "src/app/AppMain.h"
+#include "src/app/services/OutsideServices.h"
+#include "src/game/GameData.h"
+#include "support/WorldFixture.h"
+
+namespace TestSupport {
+
+// The race's static state back at its launch values.
+inline void ResetRaceState() {
+    Game::GameData::GameState = Game::GameData::StateNotStarted;
+    Game::GameData::GameSubState = Game::GameData::SubStateReady;
+    Game::GameData::RaceRank = 0;
+    Game::GameData::TangleStartState = {};
+    Game::GameData::isTangleClearForUi = false;
+    Game::GameData::isTangleClearForPlayer = false;
+}
+
+class RaceFixture : public WorldFixture {
+protected:
+    static constexpr std::uint64_t Seed = 13;
+
+    RaceFixture() {
+        Engine::RegisterEngineTypes();
+        Game::RegisterGameTypes();
+        Game::AppMain::ResetForTests();
+        Kpi::Services::ResetToLocal();
+        ResetRaceState();
+        Engine::Random::Seed(Seed);
+        Engine::Content::SetRoot(TR_CONTENT_DIR);
+        Engine::DeviceInfo::OverrideProcessorFrequencyMHz(2500);
+        Engine::DeviceInfo::OverrideGraphicsDeviceName("Mali-G76");
+        _prefsFile = PrefsFile();
+        std::filesystem::remove(_prefsFile);
+        Engine::Prefs::Open(_prefsFile);
+        shell = Engine::Shell::Create({.headless = true, .size = {720, 1280}}, loop);
+        for (Engine::FrameSystem* s : Systems()) loop.AddSystem(*s);
+    }
+    ~RaceFixture() override {
+        for (Engine::FrameSystem* s : Systems()) loop.RemoveSystem(*s);
+        shell.reset();
+        Engine::Input::Reset();
+        Engine::DeviceInfo::OverrideProcessorFrequencyMHz(std::nullopt);
+        Engine::DeviceInfo::OverrideGraphicsDeviceName(std::nullopt);
+        Engine::Log::SetEnabled(true);
+        Engine::Content::SetRoot({});
+        ResetRaceState();
+        Engine::Prefs::Close();
+        std::filesystem::remove(_prefsFile);
+        std::filesystem::remove(_prefsFile.string() + ".tmp");
+    }
+
+    // The preference file of this process's tests (one at a time per process).
+    static std::filesystem::path PrefsFile() {
+        return std::filesystem::temp_directory_path() /
+               ("tangle-race-test-" + std::to_string(::getpid()) + ".json");
+    }
+
+    // Makes a scene from JSON text ({"objects": [...]}) the world's scene.
+    Engine::Scene& LoadText(std::string_view json) {
+        return world.ActivateScene(Engine::SceneLoader::StageText(world, json, "fixture.json"));
+    }
+    Engine::Scene& LoadContent(std::string_view scene) {
+        return Engine::SceneLoader::Load(world, Engine::Content::PathOf(scene));
+    }
+    // The object at a path of the active scene; fails the test when there is none.
+    Engine::SceneObject& At(std::string_view path) {
+        Engine::SceneObject* o = world.ActiveScene().Find(path);
+        if (!o) throw std::runtime_error("the scene has no object '" + std::string(path) + "'");
+        return *o;
+    }
+    template <class T>
+    T& Get(std::string_view path) {
+        T* c = At(path).GetComponent<T>();
+        if (!c) throw std::runtime_error("'" + std::string(path) + "' lacks the component");
+        return *c;
+    }
+    // Runs frames until `done` holds (true) or `limit` frames have passed (false).
+    template <class F>
+    bool FramesUntil(F&& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+    double Now() const { return world.Clock().gameTime; }
+
+    std::unique_ptr<Engine::Shell> shell;
+    Engine::AudioSystem audio{Engine::CreateNullAudioOutput()};
+    Engine::PhysicsSystem physics;
+    Engine::TweenSystem tweens{world};
+    Engine::AnimatorSystem animators{world};
+    Engine::UiSystem ui;
+
+private:
+    // In the order the game adds them.
+    std::array<Engine::FrameSystem*, 5> Systems() {
+        return {&audio, &physics, &tweens, &animators, &ui};
+    }
+    std::filesystem::path _prefsFile;
+};
+
+}  // namespace TestSupport
