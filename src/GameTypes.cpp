@@ -15,6 +15,8 @@
 #include "src/game/MoneyController.h"
 #include "src/tangle/AutoDisableController.h"
 #include "src/tangle/BoardColumnController.h"
+#include "src/tangle/BoardController.h"
+#include "src/tangle/RopeGameController.h"
 #include "src/ui/AudioManager.h"
 #include "src/ui/FadeController.h"
 #include "src/ui/ResultController.h"
@@ -128,6 +130,23 @@ void RegisterGameTypes() {
         .Field("animatorBoardOpen", &BoardColumnController::animatorBoardOpen);
     RegisterRace(r);
     RegisterPresentation(r);
+    r.Register<RopeGameController>("Game.RopeGameController")
+        .Field("ropeList", &RopeGameController::ropeList)
+        .Field("otherList", &RopeGameController::otherList)
+        .Field("moveList", &RopeGameController::moveList)
+        .Field("playerCamera", &RopeGameController::playerCamera)
+        .Field("isDisableButton", &RopeGameController::isDisableButton)
+        .Operation("EnableButton", &RopeGameController::EnableButton)
+        .Operation("Init", &RopeGameController::Init)
+        .Operation("SetGameLevel", &RopeGameController::SetGameLevel)
+        .ExecutionOrder(RopeGameController::ExecutionOrder);
+    r.Register<BoardController>("Game.BoardController")
+        .Field("ctlRopeGame", &BoardController::ctlRopeGame)
+        .Field("objPlayerCamera", &BoardController::objPlayerCamera)
+        .Operation("Init", &BoardController::Init)
+        .Operation("ShowObject", &BoardController::ShowObject)
+        .Operation("HideObject", &BoardController::HideObject)
+        .Operation("SetGameEnable", &BoardController::SetGameEnable);
 }
 
 }  // namespace Game
