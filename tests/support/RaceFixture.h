@@ -28,6 +28,7 @@
 #include "engine/motion/AnimatorSystem.h"
 #include "engine/motion/TweenSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
 #include "src/GameTypes.h"
 #include "src/app/AppMain.h"
@@ -64,7 +65,8 @@ protected:
         _prefsFile = PrefsFile();
         std::filesystem::remove(_prefsFile);
         Engine::Prefs::Open(_prefsFile);
-        shell = Engine::Shell::Create({.headless = true, .size = {720, 1280}}, loop);
+        shell =
+            Engine::Shell::Create({.headless = true, .size = {720, 1280}, .title = "test"}, loop);
         for (Engine::FrameSystem* s : Systems()) loop.AddSystem(*s);
     }
     ~RaceFixture() override {
@@ -115,7 +117,21 @@ protected:
         }
         return done();
     }
-    double Now() const { return world.Clock().gameTime; }
+    double Now() { return world.Clock().gameTime; }
+
+    // A tap through the real input path at the screen point where `camera` (the main
+    // camera when none) sees a world point: pressed in the next frame, which this runs.
+    void TapAt(glm::vec3 world, const Engine::Camera* camera = nullptr) {
+        if (!camera) camera = Engine::Camera::Main();
+        ASSERT_NE(camera, nullptr) << "no camera to tap through";
+        const glm::vec3 s = camera->WorldToScreenPoint(world);
+        ASSERT_GT(s.z, 0.0f) << "the point is behind the camera";
+        Engine::Input::QueueTap({s.x, s.y});
+        Frame();
+    }
+    void Tap(const Engine::SceneObject& target, const Engine::Camera* camera = nullptr) {
+        TapAt(target.GetTransform().Position(), camera);
+    }
 
     std::unique_ptr<Engine::Shell> shell;
     Engine::AudioSystem audio{Engine::CreateNullAudioOutput()};
