@@ -16,7 +16,9 @@
 #include "src/tangle/AutoDisableController.h"
 #include "src/tangle/BoardColumnController.h"
 #include "src/tangle/BoardController.h"
+#include "src/tangle/PuzzleSceneController.h"
 #include "src/tangle/RopeGameController.h"
+#include "src/tangle/RopeRenderer.h"
 #include "src/ui/AudioManager.h"
 #include "src/ui/FadeController.h"
 #include "src/ui/ResultController.h"
@@ -147,6 +149,21 @@ void RegisterGameTypes() {
         .Operation("ShowObject", &BoardController::ShowObject)
         .Operation("HideObject", &BoardController::HideObject)
         .Operation("SetGameEnable", &BoardController::SetGameEnable);
+    r.Register<RopeRenderer>("Game.RopeRenderer")
+        .Field("objEnd", &RopeRenderer::objEnd)
+        .Field("endOffset", &RopeRenderer::endOffset)
+        .Field("color", &RopeRenderer::color)
+        .Field("thickness", &RopeRenderer::thickness)
+        .Field("sag", &RopeRenderer::sag)
+        .Field("segmentCount", &RopeRenderer::segmentCount)
+        .Field("isPieceShownWithRope", &RopeRenderer::isPieceShownWithRope);
+    r.Register<PuzzleSceneController>("Game.PuzzleSceneController")
+        .Field("ctlBoard", &PuzzleSceneController::ctlBoard)
+        .Field("startLayout", &PuzzleSceneController::startLayout)
+        .Field("txtLayout", &PuzzleSceneController::txtLayout)
+        .Field("txtStatus", &PuzzleSceneController::txtStatus)
+        .Operation("NextLayout", &PuzzleSceneController::NextLayout)
+        .Operation("ShowAgain", &PuzzleSceneController::ShowAgain);
 }
 
 }  // namespace Game

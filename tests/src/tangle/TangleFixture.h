@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiSystem.h"
 #include "src/GameTypes.h"
 #include "src/game/GameData.h"
 #include "src/tangle/RopeGameController.h"
@@ -82,13 +83,14 @@ protected:
 
     // --- taps -------------------------------------------------------------------------------
     // Presses at the screen point where `camera` shows the object's world position, and runs
-    // the frame in which the press is seen.
+    // the frame in which the press is seen (after the frames that a pending release needs).
     void Tap(const Engine::Camera& camera, const Engine::SceneObject& target) {
         TapAt(camera, target.GetTransform().Position());
     }
     void TapAt(const Engine::Camera& camera, glm::vec3 world) {
         const glm::vec3 s = camera.WorldToScreenPoint(world);
         ASSERT_GT(s.z, 0.0f) << "the point is behind the camera";
+        while (Engine::Input::QueuedCount() > 0) Frame();
         Engine::Input::QueueTap({s.x, s.y});
         Frame();
     }
@@ -109,9 +111,12 @@ protected:
     Engine::AudioSystem audio{Engine::CreateNullAudioOutput()};
     Engine::PhysicsSystem physics;
     Engine::TweenSystem tweens{world};
+    Engine::UiSystem ui;
 
 private:
-    std::array<Engine::FrameSystem*, 4> Systems() { return {&input, &audio, &physics, &tweens}; }
+    std::array<Engine::FrameSystem*, 5> Systems() {
+        return {&input, &audio, &physics, &tweens, &ui};
+    }
 };
 
 }  // namespace TestSupport

@@ -1,0 +1,56 @@
+#include "src/tangle/PuzzleSceneController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "src/game/GameData.h"
+
+namespace Game {
+
+namespace {
+constexpr int LayoutCount = 5;
+}
+
+void PuzzleSceneController::Start() {
+    StartTask(ShowFirst());
+}
+
+// The board hides itself at its first frame; the first show follows one frame later.
+Engine::Task PuzzleSceneController::ShowFirst() {
+    co_await Engine::WaitFrame();
+    ShowLayout(startLayout);
+}
+
+void PuzzleSceneController::Update() {
+    if (!GameData::isTangleClearForPlayer && !GameData::isTangleClearForUi) return;
+    GameData::isTangleClearForPlayer = false;
+    GameData::isTangleClearForUi = false;
+    _isCleared = true;
+    SetStatus("<color=#2E7D32><b>Cleared!</b></color> No rope crosses another.");
+}
+
+void PuzzleSceneController::NextLayout() {
+    ShowLayout(_layout % LayoutCount + 1);
+}
+
+void PuzzleSceneController::ShowAgain() {
+    ShowLayout(_layout);
+}
+
+void PuzzleSceneController::ShowLayout(int layout) {
+    _layout = std::clamp(layout, 1, LayoutCount);
+    _isCleared = false;
+    GameData::TangleStartState[GameData::PlayerNo] = _layout;
+    BoardController& board = ctlBoard.Get();
+    board.Owner().SetActive(true);
+    board.ShowObject();
+    if (Engine::TextLabel* label = txtLayout.TryGet())
+        label->SetText("Layout " + std::to_string(_layout) + " of " + std::to_string(LayoutCount));
+    SetStatus("Lift a piece, then tap a slot: sort the ropes so that none cross.");
+}
+
+void PuzzleSceneController::SetStatus(const char* text) {
+    if (Engine::TextLabel* label = txtStatus.TryGet()) label->SetText(text);
+}
+
+}  // namespace Game

@@ -1,0 +1,93 @@
+#include "src/tangle/RopeRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace Game {
+
+namespace {
+// Each segment reaches a little into the next, so that bends show no gaps.
+constexpr float OverlapPerThickness = 0.35f;
+}  // namespace
+
+glm::vec3 RopeRenderer::WorldPoint(std::size_t index) const {
+    return GetTransform().TransformPoint(_points.at(index));
+}
+
+void RopeRenderer::OnEnable() {
+    if (isPieceShownWithRope)
+        if (Engine::SceneObject* piece = objEnd.TryGet()) piece->SetActive(true);
+}
+
+void RopeRenderer::OnDisable() {
+    if (isPieceShownWithRope)
+        if (Engine::SceneObject* piece = objEnd.TryGet()) piece->SetActive(false);
+}
+
+void RopeRenderer::Start() {
+    const int count = std::max(1, segmentCount);
+    Engine::World& world = Engine::World::Current();
+    const Engine::Material material{color, Engine::Shading::Smooth, true};
+    _segments.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Engine::SceneObject& segment = world.CreateObject("Segment", &Owner());
+        segment.layer = Engine::Layers::IgnoreRaycast;
+        segment.AddComponent<Engine::MeshRenderer>(Engine::PrimitiveType::Cylinder, material);
+        _segments.emplace_back(segment);
+    }
+    _points.resize(static_cast<std::size_t>(count) + 1);
+    Place();
+}
+
+void RopeRenderer::LateUpdate() {
+    Place();
+}
+
+void RopeRenderer::Place() {
+    const Engine::SceneObject* piece = objEnd.TryGet();
+    if (!piece || _segments.empty()) {
+        ShowSegments(false);
+        return;
+    }
+    ShowSegments(true);
+    const Engine::Transform& self = GetTransform();
+    const glm::vec3 a{0.0f};
+    const glm::vec3 b = self.InverseTransformPoint(piece->GetTransform().TransformPoint(endOffset));
+    // A parabola through both ends, lowest in the middle, deeper the further apart sideways.
+    const float dip = sag * std::abs(b.x - a.x);
+    const std::size_t n = _segments.size();
+    for (std::size_t i = 0; i <= n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n);
+        _points[i] = a + (b - a) * t - glm::vec3(0.0f, dip * 4.0f * t * (1.0f - t), 0.0f);
+    }
+    const float scale = self.LossyScale().x;
+    const float width = scale > 0.0f ? thickness / scale : thickness;
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec3 from = _points[i];
+        const glm::vec3 to = _points[i + 1];
+        const glm::vec3 along = to - from;
+        const float length = glm::length(along);
+        Engine::SceneObject* segment = _segments[i].TryGet();
+        if (!segment) continue;
+        Engine::Transform& t = segment->GetTransform();
+        t.SetLocalPosition((from + to) * 0.5f);
+        if (length > 0.0f)
+            t.SetLocalRotation(glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), along / length));
+        // The cylinder primitive is 2 high and 1 across.
+        t.SetLocalScale({width, 0.5f * (length + OverlapPerThickness * width), width});
+    }
+}
+
+void RopeRenderer::ShowSegments(bool shown) {
+    if (_drawn == shown) return;
+    _drawn = shown;
+    for (auto& segment : _segments)
+        if (Engine::SceneObject* s = segment.TryGet()) s->SetActive(shown);
+}
+
+}  // namespace Game

@@ -1,0 +1,58 @@
+// A rope of the tangle puzzle, drawn every frame from its own object (the top end, at a peg)
+// down to a point on its piece, as a gently sagging chain of lit cylinder segments in the
+// rope's colour. Ropes at different depths cross visibly over and under each other.
+//
+// The segments are child objects made at the first frame and owned by the rope's object, so
+// they show and hide with it; steady frames only move them (no allocation). They sit on the
+// ignore-ray-cast layer and carry no collider, so taps pass through to the pieces. The rope's
+// parent chain must be scaled uniformly (the segments are placed in the rope's local space).
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+#include "engine/core/Link.h"
+
+namespace Game {
+
+class RopeRenderer : public Engine::Behaviour {
+public:
+    // --- fields (scene-set) -----------------------------------------------------------------
+    Engine::Link<Engine::SceneObject> objEnd;  // the piece the rope hangs down to
+    glm::vec3 endOffset{0.0f};                 // where on the piece, in its local space
+    Engine::Color color{0.9f, 0.2f, 0.2f, 1.0f};
+    float thickness = 0.15f;  // world units
+    float sag = 0.12f;        // how far the middle hangs, per unit of sideways distance
+    int segmentCount = 12;    // 1 or more; read at the first frame
+    // The piece is shown and hidden with the rope: for a piece that only takes part in the
+    // layouts that show its rope, so that it does not stand on the board without one.
+    bool isPieceShownWithRope = false;
+
+    // --- state (read-only) ------------------------------------------------------------------
+    // The points of the chain as last drawn, in world space: 0 is the top end, the last one
+    // the end on the piece. Empty before the first frame.
+    std::size_t PointCount() const { return _points.size(); }
+    glm::vec3 WorldPoint(std::size_t index) const;
+    // False while the piece is missing: the segments are then hidden.
+    bool IsDrawn() const { return _drawn; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    void Place();
+    void ShowSegments(bool shown);
+
+    std::vector<Engine::Link<Engine::SceneObject>> _segments;
+    std::vector<glm::vec3> _points;  // local to the rope's object
+    bool _drawn = false;
+};
+
+}  // namespace Game
