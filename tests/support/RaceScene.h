@@ -66,6 +66,17 @@ public:
         _objects.push_back(std::move(object));
         return *this;
     }
+    // The start-up components on "App" (AppMain and its managers), as the game has them.
+    RaceScene& Boot() {
+        _boot = true;
+        return *this;
+    }
+    // The content's tangle board ("Board") instead of the minimal one, with a sensor volume
+    // where the board stands when shown, so that the puzzle is enabled as in the game.
+    RaceScene& TangleBoard() {
+        _tangleBoard = true;
+        return *this;
+    }
     // Columns of the main controller, by object path of their BoardColumnController.
     RaceScene& Columns(std::vector<std::string> paths) {
         _columns = std::move(paths);
@@ -91,6 +102,10 @@ public:
                               {"objBoardGame", Ref("Board")},
                               {"ctlCharacterMoves", moves},
                               {"ctlBoardColumns", columns}}}}});
+        if (_boot)
+            for (const char* type : {"Game.AppMain", "Fwk.Core.GameSettings",
+                                     "Fwk.Core.ScreenManager", "Kpi.KpiManager"})
+                objects.back()["components"].push_back({{"type", type}});
         objects.push_back({{"name", "Audio"},
                            {"components",
                             {{{"type", "Game.AudioManager"},
@@ -98,23 +113,42 @@ public:
                               {"SEList", {"excellent", "cheer"}}}}}});
         objects.push_back({{"name", "Camera"},
                            {"position", {0, 12, -12}},
-                           {"rotation", {45, 0, 0}},
+                           {"rotation", {45.64, 0, 0}},
                            {"components", {{{"type", "Engine.Camera"}}}}});
-        // A tangle board whose puzzle has no pieces, only "Board/Debug", which solves it when
-        // tapped: enough for the board's slides and a solution raised as the puzzle does.
-        objects.push_back(
-            {{"name", "Board"},
-             {"components",
-              {{{"type", "Game.BoardController"},
-                {"ctlRopeGame", Ref("Board/Puzzle", "Game.RopeGameController")},
-                {"objPlayerCamera", Ref("Camera")}}}},
-             {"children",
-              {{{"name", "Puzzle"},
-                {"components",
-                 {{{"type", "Game.RopeGameController"},
-                   {"playerCamera", Ref("Camera", "Engine.Camera")}}}}},
-               {{"name", "Debug"},
-                {"components", {{{"type", "Engine.BoxCollider"}, {"size", {2, 2, 0.2}}}}}}}}});
+        if (_tangleBoard) {
+            objects.push_back({{"template", "tangle_board"},
+                               {"name", "Board"},
+                               {"position", {0, 40, -60}},
+                               {"overrides",
+                                {{".",
+                                  {{"components",
+                                    {{"Game.BoardController", {{"objPlayerCamera", Ref("Camera")}}},
+                                     {"Game.RopeGameController",
+                                      {{"playerCamera", Ref("Camera", "Engine.Camera")}}}}}}}}}});
+            objects.push_back(
+                {{"name", "Sensor"},
+                 {"position", {0, 3, -3.2}},  // the camera's + (0, -9, 8.8)
+                 {"layer", 2},
+                 {"components",
+                  {{{"type", "Engine.SphereCollider"}, {"isTrigger", true}, {"radius", 0.4}},
+                   {{"type", "Engine.PhysicsBody"}}}}});
+        } else {
+            // A tangle board whose puzzle has no pieces, only "Board/Debug", which solves it when
+            // tapped: enough for the board's slides and a solution raised as the puzzle does.
+            objects.push_back(
+                {{"name", "Board"},
+                 {"components",
+                  {{{"type", "Game.BoardController"},
+                    {"ctlRopeGame", Ref("Board/Puzzle", "Game.RopeGameController")},
+                    {"objPlayerCamera", Ref("Camera")}}}},
+                 {"children",
+                  {{{"name", "Puzzle"},
+                    {"components",
+                     {{{"type", "Game.RopeGameController"},
+                       {"playerCamera", Ref("Camera", "Engine.Camera")}}}}},
+                   {{"name", "Debug"},
+                    {"components", {{{"type", "Engine.BoxCollider"}, {"size", {2, 2, 0.2}}}}}}}}});
+        }
         for (const Json& o : _objects) objects.push_back(o);
         Json ui = Json::object();
         for (std::size_t i = 0; i < _runners.size() && i < 5; ++i)
@@ -134,6 +168,8 @@ private:
     std::vector<Json> _objects;
     std::vector<std::string> _runners;
     std::vector<std::string> _columns;
+    bool _boot = false;
+    bool _tangleBoard = false;
 };
 
 }  // namespace TestSupport
