@@ -21,6 +21,7 @@
 #include "src/tangle/RopeRenderer.h"
 #include "src/ui/AudioManager.h"
 #include "src/ui/FadeController.h"
+#include "src/ui/HideWhileActive.h"
 #include "src/ui/ResultController.h"
 #include "src/ui/ResultRankPartsController.h"
 #include "src/ui/UiController.h"
@@ -95,6 +96,9 @@ void RegisterPresentation(Engine::TypeRegistry& r) {
         .Operation("InitAnimator", &ResultController::InitAnimator)
         .Operation("StartAnimationMain", &ResultController::StartAnimationMain)
         .Operation("StartAnimationParts", &ResultController::StartAnimationParts);
+    r.Register<HideWhileActive>("Game.HideWhileActive")
+        .Field("objWatched", &HideWhileActive::objWatched)
+        .Field("objHiddenList", &HideWhileActive::objHiddenList);
     using Row = ResultRankPartsController;
     r.Register<Row>("Game.ResultRankPartsController")
         .Field("animatorUiResultParts", &Row::animatorUiResultParts)

@@ -14,18 +14,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/Link.h"
 #include "engine/core/Log.h"
-#include "engine/core/TypeFacts.h"
 
 namespace Fwk::Utility {
 
 // "'Canvas/Result', Game.ResultController.ctlGameMain: the link to Game.GameMainController is
-// not set".
+// not set" (or "points at a destroyed object" once it was set).
+std::string MissingLinkMessage(const Engine::Component& owner, std::string_view field,
+                               const std::type_info& target, bool neverSet);
 template <class T>
 std::string MissingLinkMessage(const Engine::Link<T>& link, const Engine::Component& owner,
                                std::string_view field) {
-    return "'" + owner.Owner().Path() + "', " + owner.TypeName() + "." + std::string(field) +
-           ": the link to " + Engine::TypeNameOf(typeid(T)) +
-           (link.GetHandle().IsNone() ? " is not set" : " points at a destroyed object");
+    return MissingLinkMessage(owner, field, typeid(T), link.GetHandle().IsNone());
 }
 
 template <class T>
@@ -42,8 +41,6 @@ T* Report(const Engine::Link<T>& link, const Engine::Component& owner, std::stri
 }
 
 // The field name of a list entry: "ctlCharacterMoves[3]".
-inline std::string ItemName(std::string_view list, std::size_t index) {
-    return std::string(list) + "[" + std::to_string(index) + "]";
-}
+std::string ItemName(std::string_view list, std::size_t index);
 
 }  // namespace Fwk::Utility
