@@ -57,7 +57,8 @@ void RegisterRace(Engine::TypeRegistry& r) {
     r.Register<FollowingController>("Game.FollowingController")
         .Field("targetObject", &FollowingController::targetObject)
         .Field("moveType", &FollowingController::moveType)
-        .Field("initRotation", &FollowingController::initRotation);
+        .Field("initRotation", &FollowingController::initRotation)
+        .ExecutionOrder(FollowingController::ExecutionOrder);
     using Name = FollowingPlayerNameController;
     r.Register<Name>("Game.FollowingPlayerNameController")
         .Field("ctlCharacterMove", &Name::ctlCharacterMove)

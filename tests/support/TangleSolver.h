@@ -2,13 +2,15 @@
 // controller's moveList, as many as the solution test compares) and its slots (the objects
 // named with "Cube" beside the pieces), and taps a piece, then the slot it belongs in, at
 // the screen points where the player's camera shows them, until the puzzle is solved.
-// Piece i belongs in the slot with the i-th smallest x, so the pieces end in order.
+// Piece i belongs in the slot with the i-th smallest x, so the pieces end in order; a piece
+// is carried only to a free slot.
 //
 //     TangleSolver solver(puzzle, [&] { Frame(); }, [&](glm::vec3 p) { TapAt(p, &camera); });
 //     ASSERT_TRUE(solver.Solve());
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,7 +60,8 @@ public:
     }
 
     // Carries pieces until the puzzle reports a solution (it locks its taps for a while);
-    // false when it cannot (a missing piece or slot, or a move that never ends).
+    // false when it cannot (a missing piece or slot, or a move that never ends). A piece is
+    // only carried to a slot no other piece stands on, so no two pieces ever overlap.
     bool Solve() {
         const auto pieces = Pieces();
         const auto slots = Slots();
@@ -67,8 +70,9 @@ public:
             if (!p) return false;
         if (!WaitFor([&] { return _puzzle.IsEnabled() && !_puzzle.IsDisableButton(); }))
             return false;
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            if (X(pieces[i]) == X(slots[i])) continue;
+        for (std::size_t carries = 0; carries < 2 * pieces.size(); ++carries) {
+            const int i = NextPiece(pieces, slots);
+            if (i < 0) return false;
             if (!WaitFor([&] { return !_puzzle.IsMoveWaiting(); })) return false;
             Tap(*pieces[i]);  // lift
             if (!WaitFor([&] { return !_puzzle.IsMoveWaiting(); }) || !_puzzle.IsSelected())
@@ -84,6 +88,19 @@ public:
 
 private:
     static float X(const Engine::SceneObject* o) { return o->GetTransform().Position().x; }
+    static bool Same(float a, float b) { return std::abs(a - b) < 1e-3f; }
+    // A piece away from its slot whose slot is free; -1 when there is none.
+    static int NextPiece(const std::vector<Engine::SceneObject*>& pieces,
+                         const std::vector<Engine::SceneObject*>& slots) {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (Same(X(pieces[i]), X(slots[i]))) continue;
+            bool taken = false;
+            for (std::size_t j = 0; j < pieces.size(); ++j)
+                taken = taken || (j != i && Same(X(pieces[j]), X(slots[i])));
+            if (!taken) return static_cast<int>(i);
+        }
+        return -1;
+    }
     void Tap(const Engine::SceneObject& o) {
         ++_taps;
         _tap(o.GetTransform().Position());
