@@ -46,6 +46,9 @@ protected:
 struct PinCase {
     float z, x;
 };
+void PrintTo(const PinCase& c, std::ostream* os) {
+    *os << "z " << c.z << " -> x " << c.x;
+}
 class PinTest : public UiControllerTest, public testing::WithParamInterface<PinCase> {};
 
 TEST_P(PinTest, APinStandsAtItsRunnersDistanceAlongTheGauge) {
@@ -146,6 +149,9 @@ struct MoneyCase {
     int value;
     const char* text;
 };
+void PrintTo(const MoneyCase& c, std::ostream* os) {
+    *os << c.value;
+}
 class MoneyTextTest : public UiControllerTest, public testing::WithParamInterface<MoneyCase> {};
 
 TEST_P(MoneyTextTest, ShowsPlainDecimalDigits) {
