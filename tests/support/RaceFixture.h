@@ -52,7 +52,8 @@ class RaceFixture : public WorldFixture {
 protected:
     static constexpr std::uint64_t Seed = 13;
 
-    RaceFixture() {
+    // Without the headless shell, the test opens a shell of its own (a window).
+    explicit RaceFixture(bool headlessShell = true) {
         Engine::RegisterEngineTypes();
         Game::RegisterGameTypes();
         Game::AppMain::ResetForTests();
@@ -65,8 +66,9 @@ protected:
         _prefsFile = PrefsFile();
         std::filesystem::remove(_prefsFile);
         Engine::Prefs::Open(_prefsFile);
-        shell =
-            Engine::Shell::Create({.headless = true, .size = {720, 1280}, .title = "test"}, loop);
+        if (headlessShell)
+            shell = Engine::Shell::Create({.headless = true, .size = {720, 1280}, .title = "test"},
+                                          loop);
         for (Engine::FrameSystem* s : Systems()) loop.AddSystem(*s);
     }
     ~RaceFixture() override {
