@@ -2,30 +2,16 @@
 // object rising 10 units) and the runner's looping run (1 s).
 #include <gtest/gtest.h>
 
-#include "engine/io/Content.h"
-#include "engine/motion/AnimationLibrary.h"
-#include "engine/motion/Animator.h"
-#include "engine/motion/AnimatorSystem.h"
+#include "FixtureAnimations.h"
 #include "src/tangle/AutoDisableController.h"
-#include "support/WorldFixture.h"
 
 using namespace Engine;
 using Game::AutoDisableController;
 
 namespace {
 
-class AutoDisableControllerTest : public TestSupport::WorldFixture {
+class AutoDisableControllerTest : public TestSupport::FixtureAnimations {
 protected:
-    void SetUp() override {
-        _root = Content::Root();
-        Content::SetRoot(TR_FIXTURES_DIR);
-        loop.AddSystem(animators);
-    }
-    void TearDown() override {
-        loop.RemoveSystem(animators);
-        Content::SetRoot(_root);
-        AnimationLibrary::Clear();
-    }
     // An object playing `controller` with the component; the animator comes first, as the
     // component takes it at creation.
     AutoDisableController& Make(const char* controller, bool disableAnimator,
@@ -33,17 +19,13 @@ protected:
         SceneObject& o = WorldFixture::Make("Banner");
         WorldFixture::Make("Light", &o);
         WorldFixture::Make("Arm", &WorldFixture::Make("Body", &o));
-        Animator& a = o.AddComponent<Animator>();
-        a.SetController(AnimationLibrary::LoadController(controller));
+        Animator& a = Play(o, controller);
         if (running) a.SetBool("isRunning", true);
         auto& c = o.AddComponent<AutoDisableController>();
         c.isDisableAnimator = disableAnimator;
         return c;
     }
     static Animator& AnimatorOf(AutoDisableController& c) { return *c.GetComponent<Animator>(); }
-
-    AnimatorSystem animators{world};
-    std::filesystem::path _root;
 };
 
 struct EndCase {

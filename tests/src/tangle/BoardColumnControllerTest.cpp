@@ -2,46 +2,32 @@
 // once, the object rising 10 units, its Light switched off at 0.5 s).
 #include <gtest/gtest.h>
 
-#include "engine/io/Content.h"
-#include "engine/motion/AnimationLibrary.h"
-#include "engine/motion/Animator.h"
-#include "engine/motion/AnimatorSystem.h"
+#include "FixtureAnimations.h"
 #include "src/tangle/BoardColumnController.h"
-#include "support/WorldFixture.h"
 
 using namespace Engine;
 using Game::BoardColumnController;
 
 namespace {
 
-class BoardColumnControllerTest : public TestSupport::WorldFixture {
+class BoardColumnControllerTest : public TestSupport::FixtureAnimations {
 protected:
     void SetUp() override {
-        _root = Content::Root();
-        Content::SetRoot(TR_FIXTURES_DIR);
-        loop.AddSystem(animators);
+        FixtureAnimations::SetUp();
         column = &Make("Column40").AddComponent<BoardColumnController>();
-    }
-    void TearDown() override {
-        loop.RemoveSystem(animators);
-        Content::SetRoot(_root);
-        AnimationLibrary::Clear();
     }
     // A lane board's volume with its opening animator, disabled as the scene has it.
     Animator& Board(float x) {
         SceneObject& board = Make("Volume", &Make("Lane" + std::to_string(int(x)) + "Board40"));
         board.GetTransform().SetPosition({x, 1, 40});
         Make("Light", &board);
-        Animator& a = board.AddComponent<Animator>();
-        a.SetController(AnimationLibrary::LoadController("board_open"));
+        Animator& a = Play(board, "board_open");
         a.SetEnabled(false);
         column->animatorBoardOpen.emplace_back(a);
         return a;
     }
 
-    AnimatorSystem animators{world};
     BoardColumnController* column = nullptr;
-    std::filesystem::path _root;
 };
 
 TEST_F(BoardColumnControllerTest, OpenedBoardsAreClosedAndPlayTheirOpeningAgainFromTheStart) {
