@@ -76,6 +76,7 @@ TEST_F(RaceScreenshots, EveryMomentOfARaceShowsWhatItShould) {
     TR_REQUIRE_XVFB();
     Open();
     EXPECT_TRUE(Near(UiPixel(Shot("0-launch"), "Canvas/Fade"), {0, 0, 0}, 0)) << "black at launch";
+    ASSERT_TRUE(driver.RunUntil([] { return GameData::GameState == GameData::StateRaceLive; }, 5));
 
     ASSERT_TRUE(
         driver.RunUntil([] { return RaceDriver::At("Canvas/StartCount/Two").ActiveSelf(); }, 2));
