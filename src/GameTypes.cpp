@@ -146,7 +146,7 @@ void RegisterGameTypes() {
         .Operation("EnableButton", &RopeGameController::EnableButton)
         .Operation("Init", &RopeGameController::Init)
         .Operation("SetGameLevel", &RopeGameController::SetGameLevel)
-        .ExecutionOrder(RopeGameController::ExecutionOrder);
+        .ExecutionOrder(RopeGameController::UpdateOrder);
     r.Register<BoardController>("Game.BoardController")
         .Field("ctlRopeGame", &BoardController::ctlRopeGame)
         .Field("objPlayerCamera", &BoardController::objPlayerCamera)
@@ -160,6 +160,7 @@ void RegisterGameTypes() {
         .Field("color", &RopeRenderer::color)
         .Field("thickness", &RopeRenderer::thickness)
         .Field("sag", &RopeRenderer::sag)
+        .Field("depthOffset", &RopeRenderer::depthOffset)
         .Field("segmentCount", &RopeRenderer::segmentCount)
         .Field("isPieceShownWithRope", &RopeRenderer::isPieceShownWithRope);
     r.Register<PuzzleSceneController>("Game.PuzzleSceneController")

@@ -12,6 +12,7 @@ constexpr int LayoutCount = 5;
 }
 
 void PuzzleSceneController::Start() {
+    if (const Engine::TextLabel* label = txtStatus.TryGet()) _hint = label->GetText();
     StartTask(ShowFirst());
 }
 
@@ -46,10 +47,10 @@ void PuzzleSceneController::ShowLayout(int layout) {
     board.ShowObject();
     if (Engine::TextLabel* label = txtLayout.TryGet())
         label->SetText("Layout " + std::to_string(_layout) + " of " + std::to_string(LayoutCount));
-    SetStatus("Lift a piece, then tap a slot: sort the ropes so that none cross.");
+    SetStatus(_hint);
 }
 
-void PuzzleSceneController::SetStatus(const char* text) {
+void PuzzleSceneController::SetStatus(std::string_view text) {
     if (Engine::TextLabel* label = txtStatus.TryGet()) label->SetText(text);
 }
 

@@ -3,6 +3,9 @@
 // tangle-cleared flags as the race's HUD and main controller would.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Link.h"
 #include "engine/loop/Task.h"
@@ -36,8 +39,9 @@ protected:
 
 private:
     Engine::Task ShowFirst();
-    void SetStatus(const char* text);
+    void SetStatus(std::string_view text);
 
+    std::string _hint;  // the status label's text from the scene, shown with each layout
     int _layout = 1;
     bool _isCleared = false;
 };

@@ -33,7 +33,7 @@ namespace Game {
 
 class RopeGameController : public Engine::Behaviour {
 public:
-    static constexpr int ExecutionOrder = 100;  // see Frame order above
+    static constexpr int UpdateOrder = 100;  // its execution order: see Frame order above
     static constexpr float MoveSeconds = 0.2f;
     static constexpr float DropSeconds = 0.3f;
     static constexpr float LockSeconds = 1.6f;

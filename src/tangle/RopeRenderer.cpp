@@ -56,8 +56,10 @@ void RopeRenderer::Place() {
     }
     ShowSegments(true);
     const Engine::Transform& self = GetTransform();
-    const glm::vec3 a{0.0f};
-    const glm::vec3 b = self.InverseTransformPoint(piece->GetTransform().TransformPoint(endOffset));
+    const glm::vec3 depth{0.0f, 0.0f, depthOffset};
+    const glm::vec3 a = depth;
+    const glm::vec3 b =
+        self.InverseTransformPoint(piece->GetTransform().TransformPoint(endOffset)) + depth;
     // A parabola through both ends, lowest in the middle, deeper the further apart sideways.
     const float dip = sag * std::abs(b.x - a.x);
     const std::size_t n = _segments.size();

@@ -27,7 +27,11 @@ public:
     Engine::Color color{0.9f, 0.2f, 0.2f, 1.0f};
     float thickness = 0.15f;  // world units
     float sag = 0.12f;        // how far the middle hangs, per unit of sideways distance
-    int segmentCount = 12;    // 1 or more; read at the first frame
+    // Moves the whole chain along the rope's local z (away from a camera that faces the
+    // board): ropes at one depth would meet in a seam where they cross; a step per rope
+    // lets one pass over the other.
+    float depthOffset = 0.0f;
+    int segmentCount = 12;  // 1 or more; read at the first frame
     // The piece is shown and hidden with the rope: for a piece that only takes part in the
     // layouts that show its rope, so that it does not stand on the board without one.
     bool isPieceShownWithRope = false;

@@ -57,7 +57,7 @@ class FrameOrderTest : public TestSupport::TangleFixture,
 
 TEST_P(FrameOrderTest, AFlagRaisedThisFrameIsSeenByTheFrameTasks) {
     const OrderCase& c = GetParam();
-    ASSERT_EQ(ExecutionOrderOf(typeid(RopeGameController)), RopeGameController::ExecutionOrder);
+    ASSERT_EQ(ExecutionOrderOf(typeid(RopeGameController)), RopeGameController::UpdateOrder);
     SetExecutionOrder(typeid(ConsumerAfter), 200);
     LoadText(SmallPuzzle::Default().With({"Debug", {0, 3, 0}}).Json());
     SceneObject& stand = Make("Stand-ins");

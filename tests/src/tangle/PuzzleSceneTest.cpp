@@ -43,6 +43,14 @@ protected:
         scene->ShowLayout(layout);
         Frames(20);  // the slide in
     }
+    // Taps the centre of a UI button: pressed, then released on it.
+    void Click(std::string_view path) {
+        const auto corners = FindComponent<UiRect>(path).WorldCorners();
+        const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
+        while (Input::QueuedCount() > 0) Frame();
+        Input::QueueTap({centre.x, centre.y});
+        Frames(2);
+    }
     glm::vec3 LocalOf(int piece) { return Piece(piece).GetTransform().LocalPosition(); }
 
     RopeGameController* game = nullptr;
@@ -152,12 +160,20 @@ TEST_F(PuzzleSceneTest, SolvingAgainAfterTheLockRaisesTheFlagsAndPlaysAgain) {
     EXPECT_TRUE(game->IsDisableButton());
 }
 
+TEST_F(PuzzleSceneTest, TheAgainButtonPutsMovedPiecesBackToTheLayout) {
+    ShowLayout(2);
+    TapAndSettle(Piece(1));
+    TapAndSettle(Slot(2));
+    ASSERT_NE(LocalOf(1), glm::vec3(2, -5, 1));
+    Click("Canvas/Again");
+    EXPECT_EQ(GameData::TangleStartState[GameData::PlayerNo], 2);
+    EXPECT_EQ(LocalOf(1), glm::vec3(2, -5, 1));
+    EXPECT_EQ(LocalOf(2), glm::vec3(-4, -5, 0));
+}
+
 TEST_F(PuzzleSceneTest, TheNextLayoutButtonShowsTheBoardAgainWithTheNextCount) {
     ShowLayout(5);
-    const auto corners = FindComponent<UiRect>("Canvas/Next").WorldCorners();
-    const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
-    Input::QueueTap({centre.x, centre.y});
-    Frames(2);  // pressed, then released on the button: a click
+    Click("Canvas/Next");
     EXPECT_EQ(GameData::TangleStartState[GameData::PlayerNo], 1) << "after 5 comes 1";
     EXPECT_EQ(scene->Layout(), 1);
     Frames(20);
