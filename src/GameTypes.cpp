@@ -42,7 +42,7 @@ void RegisterRace(Engine::TypeRegistry& r) {
         .Operation("FadeOut", &Main::FadeOut)
         .Operation("ShowTangleGame", &Main::ShowTangleGame)
         .Operation("HideTangleGame", &Main::HideTangleGame)
-        .ExecutionOrder(Main::ExecutionOrder);
+        .ExecutionOrder(Main::UpdateOrder);
     using Move = CharacterMoveController;
     r.Register<Move>("Game.CharacterMoveController")
         .Field("playerName", &Move::playerName)
@@ -58,7 +58,7 @@ void RegisterRace(Engine::TypeRegistry& r) {
         .Field("targetObject", &FollowingController::targetObject)
         .Field("moveType", &FollowingController::moveType)
         .Field("initRotation", &FollowingController::initRotation)
-        .ExecutionOrder(FollowingController::ExecutionOrder);
+        .ExecutionOrder(FollowingController::UpdateOrder);
     using Name = FollowingPlayerNameController;
     r.Register<Name>("Game.FollowingPlayerNameController")
         .Field("ctlCharacterMove", &Name::ctlCharacterMove)

@@ -19,7 +19,7 @@ public:
     static constexpr float GlideTime = 0.5f;
     // After the default order of the runners it follows, so it stands where they are in the
     // same frame instead of a frame behind.
-    static constexpr int ExecutionOrder = 10;
+    static constexpr int UpdateOrder = 10;
 
     // Follows obj, gliding there first.
     void SetTargetObject(Engine::SceneObject* obj);

@@ -34,7 +34,7 @@ public:
     std::vector<Engine::Link<CharacterMoveController>> ctlCharacterMoves;
     std::vector<Engine::Link<BoardColumnController>> ctlBoardColumns;
 
-    static constexpr int ExecutionOrder = -10;     // before the puzzle controller (100)
+    static constexpr int UpdateOrder = -10;        // before the puzzle controller (100)
     static constexpr float FadeInDelay = 0.5f;     // after a fade-out request
     static constexpr float HideBoardDelay = 1.5f;  // after the solution is seen
     static constexpr float MusicVolume = 0.5f;
