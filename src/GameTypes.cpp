@@ -7,18 +7,110 @@
 #include "src/app/GameSettings.h"
 #include "src/app/KpiManager.h"
 #include "src/app/ScreenManager.h"
-#include "src/app/StartupScreen.h"
+#include "src/game/CharacterMoveController.h"
+#include "src/game/FollowingController.h"
+#include "src/game/FollowingPlayerNameController.h"
 #include "src/game/GameData.h"
+#include "src/game/GameMainController.h"
 #include "src/game/MoneyController.h"
+#include "src/tangle/AutoDisableController.h"
+#include "src/tangle/BoardColumnController.h"
 #include "src/tangle/BoardController.h"
 #include "src/tangle/PuzzleSceneController.h"
 #include "src/tangle/RopeGameController.h"
 #include "src/tangle/RopeRenderer.h"
 #include "src/ui/AudioManager.h"
 #include "src/ui/FadeController.h"
+#include "src/ui/HideWhileActive.h"
+#include "src/ui/ResultController.h"
+#include "src/ui/ResultRankPartsController.h"
+#include "src/ui/UiController.h"
 #include "src/ui/scrollsnap/PanorellCustom.h"
 
 namespace Game {
+namespace {
+
+void RegisterRace(Engine::TypeRegistry& r) {
+    using Main = GameMainController;
+    r.Register<Main>("Game.GameMainController")
+        .Field("ctlFade", &Main::ctlFade)
+        .Field("ctlUi", &Main::ctlUi)
+        .Field("ctlMoney", &Main::ctlMoney)
+        .Field("objBoardGame", &Main::objBoardGame)
+        .Field("ctlCharacterMoves", &Main::ctlCharacterMoves)
+        .Field("ctlBoardColumns", &Main::ctlBoardColumns)
+        .Operation("FadeIn", &Main::FadeIn)
+        .Operation("FadeOut", &Main::FadeOut)
+        .Operation("ShowTangleGame", &Main::ShowTangleGame)
+        .Operation("HideTangleGame", &Main::HideTangleGame)
+        .ExecutionOrder(Main::UpdateOrder);
+    using Move = CharacterMoveController;
+    r.Register<Move>("Game.CharacterMoveController")
+        .Field("playerName", &Move::playerName)
+        .Field("isPlayer", &Move::isPlayer)
+        .Field("playerNo", &Move::playerNo)
+        .Field("initPosition", &Move::initPosition)
+        .Field("ctlGameMain", &Move::ctlGameMain)
+        .Field("ctlUi", &Move::ctlUi)
+        .Operation("Init", &Move::Init)
+        .Operation("SetWalkingAnimation", &Move::SetWalkingAnimation)
+        .Operation("SetNoneAnimation", static_cast<void (Move::*)()>(&Move::SetNoneAnimation));
+    r.Register<FollowingController>("Game.FollowingController")
+        .Field("targetObject", &FollowingController::targetObject)
+        .Field("moveType", &FollowingController::moveType)
+        .Field("initRotation", &FollowingController::initRotation)
+        .ExecutionOrder(FollowingController::UpdateOrder);
+    using Name = FollowingPlayerNameController;
+    r.Register<Name>("Game.FollowingPlayerNameController")
+        .Field("ctlCharacterMove", &Name::ctlCharacterMove)
+        .Field("txtName", &Name::txtName)
+        .Field("pos", &Name::pos);
+}
+
+void RegisterPresentation(Engine::TypeRegistry& r) {
+    r.Register<UiController>("Game.UiController")
+        .Field("uiStartCount", &UiController::uiStartCount)
+        .Field("uiClear", &UiController::uiClear)
+        .Field("uiMoneyPossession", &UiController::uiMoneyPossession)
+        .Field("txtNumMoney", &UiController::txtNumMoney)
+        .Field("uiGaugeProgress", &UiController::uiGaugeProgress)
+        .Field("rectPin01", &UiController::rectPin01)
+        .Field("rectPin02", &UiController::rectPin02)
+        .Field("rectPin03", &UiController::rectPin03)
+        .Field("rectPin04", &UiController::rectPin04)
+        .Field("rectPin05", &UiController::rectPin05)
+        .Field("ctlResult", &UiController::ctlResult)
+        .Field("objPlayer01", &UiController::objPlayer01)
+        .Field("objPlayer02", &UiController::objPlayer02)
+        .Field("objPlayer03", &UiController::objPlayer03)
+        .Field("objPlayer04", &UiController::objPlayer04)
+        .Field("objPlayer05", &UiController::objPlayer05)
+        .Field("uiGoal", &UiController::uiGoal)
+        .Operation("SetGoalText", &UiController::SetGoalText)
+        .Operation("StartAnimationMain", &UiController::StartAnimationMain)
+        .Operation("InitResult", &UiController::InitResult);
+    r.Register<ResultController>("Game.ResultController")
+        .Field("animatorUiResult", &ResultController::animatorUiResult)
+        .Field("txtNumMoney", &ResultController::txtNumMoney)
+        .Field("ctlResultRankParts", &ResultController::ctlResultRankParts)
+        .Field("ctlGameMain", &ResultController::ctlGameMain)
+        .Operation("OnClickButton", &ResultController::OnClickButton)
+        .Operation("InitAnimator", &ResultController::InitAnimator)
+        .Operation("StartAnimationMain", &ResultController::StartAnimationMain)
+        .Operation("StartAnimationParts", &ResultController::StartAnimationParts);
+    r.Register<HideWhileActive>("Game.HideWhileActive")
+        .Field("objWatched", &HideWhileActive::objWatched)
+        .Field("objHiddenList", &HideWhileActive::objHiddenList);
+    using Row = ResultRankPartsController;
+    r.Register<Row>("Game.ResultRankPartsController")
+        .Field("animatorUiResultParts", &Row::animatorUiResultParts)
+        .Field("objRankBase", &Row::objRankBase)
+        .Field("txtName", &Row::txtName)
+        .Operation("StartAnimation", &Row::StartAnimation)
+        .Operation("InitAnimator", &Row::InitAnimator);
+}
+
+}  // namespace
 
 void RegisterGameTypes() {
     static bool done = false;
@@ -39,11 +131,13 @@ void RegisterGameTypes() {
         .Field("MaxSE", &AudioManager::MaxSE);
     r.Register<FadeController>("Game.FadeController")
         .Field("fadeImage", &FadeController::fadeImage);
-    r.Register<StartupScreen>("Game.StartupScreen")
-        .Field("ctlFade", &StartupScreen::ctlFade)
-        .Field("ctlMoney", &StartupScreen::ctlMoney)
-        .Field("txtMoney", &StartupScreen::txtMoney);
     r.Register<MoneyController>("Game.MoneyController").Field("money", &MoneyController::money);
+    r.Register<AutoDisableController>("Game.AutoDisableController")
+        .Field("isDisableAnimator", &AutoDisableController::isDisableAnimator);
+    r.Register<BoardColumnController>("Game.BoardColumnController")
+        .Field("animatorBoardOpen", &BoardColumnController::animatorBoardOpen);
+    RegisterRace(r);
+    RegisterPresentation(r);
     r.Register<RopeGameController>("Game.RopeGameController")
         .Field("ropeList", &RopeGameController::ropeList)
         .Field("otherList", &RopeGameController::otherList)

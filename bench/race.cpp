@@ -1,0 +1,156 @@
+// The race scene headless, as the game runs it (the headless shell and every module):
+//
+//   SteadyRaceFrame  one frame of the race under way: five runners running, the HUD with its
+//                    gauge pins, the name labels; every 60 frames the runners are put back
+//                    (untimed) before they reach the first boards. Reports heap allocations
+//                    per frame (the goal is none).
+//   WholeRace        from launch to the start of the second race: start-up, fade-in,
+//                    countdown, five boards solved by taps, the result screen, its button and
+//                    the fade; reports wall milliseconds per simulated minute.
+//
+// Measure a Release build with TR_SANITIZE=OFF (see the README).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include <unistd.h>
+
+#include "end-to-end/RaceDriver.h"
+#include "engine/EngineTypes.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/Shell.h"
+#include "engine/backends/null/NullAudioOutput.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/Content.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/loop/Random.h"
+#include "engine/motion/AnimatorSystem.h"
+#include "engine/motion/TweenSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/ui/UiSystem.h"
+#include "src/GameState.h"
+#include "src/GameTypes.h"
+#include "src/app/AppMain.h"
+#include "src/game/GameData.h"
+#include "support/CountAllocations.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using namespace Engine;
+using Game::GameData;
+using TestSupport::RaceDriver;
+
+// One launch of the game: world, loop, headless shell, modules and the race scene.
+class Game {
+public:
+    Game() {
+        RegisterEngineTypes();
+        ::Game::RegisterGameTypes();
+        ::Game::ResetGameState();  // each benchmark plays from a launch
+        Random::Seed(13);
+        Content::SetRoot(TR_CONTENT_DIR);
+        DeviceInfo::OverrideProcessorFrequencyMHz(2500);
+        DeviceInfo::OverrideGraphicsDeviceName("Mali-G76");
+        Engine::Prefs::Open(_prefs / "prefs.json");
+        world.RunBeforeFirstSceneLoad();
+        shell = Shell::Create({.headless = true, .size = {720, 1280}, .title = "bench"}, loop);
+        for (FrameSystem* s : Systems()) loop.AddSystem(*s);
+        SceneLoader::Load(world, Content::PathOf("scenes/main.json"));
+    }
+    ~Game() {
+        for (FrameSystem* s : Systems()) loop.RemoveSystem(*s);
+        shell.reset();
+        Engine::Prefs::Close();
+    }
+    void Frame() { loop.RunFrame(loop.HeadlessStep()); }
+
+    World world;
+    FrameLoop loop{world};
+    std::unique_ptr<Shell> shell;
+    AudioSystem audio{CreateNullAudioOutput()};
+    PhysicsSystem physics;
+    TweenSystem tweens{world};
+    AnimatorSystem animators{world};
+    UiSystem ui;
+    RaceDriver driver{[this] { Frame(); }};
+
+private:
+    TestSupport::TempFolder _prefs{"bench-race"};
+    std::array<FrameSystem*, 5> Systems() { return {&audio, &physics, &tweens, &animators, &ui}; }
+};
+
+void SteadyRaceFrame(benchmark::State& state) {
+    Game game;
+    if (!game.driver.RunUntil([] { return GameData::GameSubState == GameData::SubStateRacing; },
+                              20)) {
+        state.SkipWithError("the race did not start");
+        return;
+    }
+    std::size_t allocations = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (RaceDriver::Position(RaceDriver::Player).z > 30.0f) {
+            state.PauseTiming();
+            for (int no = 0; no < RaceDriver::RunnerCount; ++no) {
+                Transform& t = RaceDriver::RunnerObject(no).GetTransform();
+                t.SetPosition({t.Position().x, 0.0f, 0.0f});
+            }
+            game.Frame();
+            state.ResumeTiming();
+        }
+        const std::size_t before = BenchSupport::AllocationCount();
+        game.Frame();
+        allocations += BenchSupport::AllocationCount() - before;
+        ++frames;
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+}
+BENCHMARK(SteadyRaceFrame)->Unit(benchmark::kMicrosecond);
+
+void WholeRace(benchmark::State& state) {
+    std::unique_ptr<Game> game;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.reset();  // one world at a time
+        game = std::make_unique<Game>();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        RaceDriver& d = game->driver;
+        bool ok = d.RunUntil([] { return GameData::GameSubState == GameData::SubStateRacing; }, 20);
+        for (int b = 0; ok && b < 5; ++b)
+            ok = d.RunUntil([] { return RaceDriver::Stopped(RaceDriver::Player); }, 30) &&
+                 d.RunUntil([] { return RaceDriver::Puzzle().IsEnabled(); }, 3) && d.SolveBoard() &&
+                 d.RunUntil([] { return !RaceDriver::Stopped(RaceDriver::Player); }, 4);
+        ok = ok &&
+             d.RunUntil([] { return GameData::GameSubState == GameData::SubStatePlayerGoal; }, 30);
+        if (ok) {
+            d.RunFor(2.0);  // the rows enter
+            d.ConfirmResult();
+        }
+        ok = ok && d.RunUntil([] { return GameData::GameState == GameData::StateRaceLive; }, 5);
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!ok) {
+            state.SkipWithError("the driver could not play the race to the second start");
+            return;
+        }
+        const double simulated = RaceDriver::Now();
+        state.counters["simulated_s"] = simulated;
+        state.counters["ms_per_simulated_min"] = wall * 1000.0 / (simulated / 60.0);
+        state.counters["taps"] = d.Taps();
+    }
+}
+BENCHMARK(WholeRace)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

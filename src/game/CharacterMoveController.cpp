@@ -1,0 +1,141 @@
+#include "src/game/CharacterMoveController.h"
+
+#include "engine/core/Log.h"
+#include "engine/loop/Random.h"
+#include "engine/physics/Collider.h"
+#include "src/game/GameData.h"
+#include "src/game/GameMainController.h"
+#include "src/ui/UiController.h"
+#include "src/util/SceneLinks.h"
+
+namespace Game {
+namespace {
+
+constexpr std::string_view GoalLineName = "GoalLine";
+constexpr std::string_view GoalName = "Goal";
+
+}  // namespace
+
+void CharacterMoveController::Init() {
+    _animePlayer = GetComponentInChildren<Engine::Animator>();
+    _hitObjParentName.clear();
+    Engine::Transform& t = GetTransform();
+    t.SetPosition(initPosition);
+    t.SetEulerAngles(glm::vec3(0.0f));
+    SetNoneAnimation();
+    // Whichever waits are running (a CPU's, the player's for the puzzle or its 2 s after it):
+    // left running, one would open a board of the next race.
+    StopAllTasks();
+}
+
+void CharacterMoveController::Update() {
+    if (GameData::GameState != GameData::StateRaceLive ||
+        GameData::GameSubState < GameData::SubStateRacing)
+        return;
+    Engine::Transform& t = GetTransform();
+    t.Translate(t.TransformDirection(_playerMoveAmount));
+}
+
+void CharacterMoveController::SetAnimator(int no) {
+    Engine::Animator* animator = Fwk::Utility::Report(_animePlayer, *this, "_animePlayer");
+    if (!animator) return;  // a runner without animation still runs and stops
+    for (int i = 0; i < static_cast<int>(std::size(AnimatorFlags)); ++i)
+        animator->SetBool(AnimatorFlags[i], i + 1 == no);
+}
+
+void CharacterMoveController::SetWalkingAnimation() {
+    SetAnimator(AnimationRunning);
+    _playerMoveAmount = {0.0f, 0.0f, RunStep};
+}
+
+void CharacterMoveController::SetNoneAnimation() {
+    SetAnimator(AnimationNone);
+    _playerMoveAmount = glm::vec3(0.0f);
+}
+
+void CharacterMoveController::OnTriggerEnter(Engine::Collider& other) {
+    SetNoneAnimation(other.Owner());
+}
+
+void CharacterMoveController::SetNoneAnimation(Engine::SceneObject& obj) {
+    if (obj.name == GoalLineName) {
+        if (isPlayer) Fwk::Utility::Require(ctlUi, *this, "ctlUi").SetGoalText();
+        return;
+    }
+    const int animeNo = obj.name == GoalName ? AnimationWaving : AnimationNone;
+    SetAnimator(animeNo);
+    _playerMoveAmount = glm::vec3(0.0f);
+
+    const Engine::Transform* parent = obj.GetTransform().Parent();
+    if (!parent)
+        throw Engine::MissingObjectError("'" + Owner().Path() + "' entered the volume '" +
+                                         obj.Path() +
+                                         "', which has no parent object to name its obstacle");
+    if (parent->Owner().name != _hitObjParentName) {
+        if (playerNo < 0 || playerNo >= GameData::RunnerCount)
+            throw std::out_of_range("'" + Owner().Path() + "': playerNo " +
+                                    std::to_string(playerNo) + " is outside 0.." +
+                                    std::to_string(GameData::RunnerCount - 1));
+        _hitObjParentName = parent->Owner().name;
+        ++GameData::TangleStartState[static_cast<std::size_t>(playerNo)];
+    }
+    PlayerProcess(animeNo, obj);
+    CpuProcess(animeNo, obj);
+}
+
+void CharacterMoveController::PlayerProcess(int animeNo, Engine::SceneObject& obj) {
+    if (!isPlayer) return;
+    if (animeNo == AnimationWaving) {
+        GameData::GameSubState = GameData::SubStatePlayerGoal;
+        UiController& ui = Fwk::Utility::Require(ctlUi, *this, "ctlUi");
+        ui.SetResultRankParts(GameData::RaceRank, playerNo, playerName);
+        ++GameData::RaceRank;
+        ui.StartAnimationMain();
+    } else if (animeNo == AnimationNone) {
+        Fwk::Utility::Require(ctlGameMain, *this, "ctlGameMain").ShowTangleGame();
+        GameData::isTangleClearForPlayer = false;
+        StartTask(WaitTangleClear(obj));
+    }
+}
+
+void CharacterMoveController::CpuProcess(int animeNo, Engine::SceneObject& obj) {
+    if (isPlayer) return;
+    if (animeNo == AnimationWaving) {
+        Fwk::Utility::Require(ctlUi, *this, "ctlUi")
+            .SetResultRankParts(GameData::RaceRank, playerNo, playerName);
+        ++GameData::RaceRank;
+    } else if (animeNo == AnimationNone) {
+        const float waitTime = Engine::Random::Range(CpuBoardWaitMin, CpuBoardWaitMax);
+        _coroutine = StartTask(WaitBoardClear(waitTime, obj));
+    }
+}
+
+Engine::Task CharacterMoveController::WaitTangleClear(Engine::Link<Engine::SceneObject> obj) {
+    while (!GameData::isTangleClearForPlayer) co_await Engine::WaitFrame();
+    // The flag stays up for the main controller, which clears it in its next frame step.
+    _coroutine = StartTask(WaitBoardClear(PlayerBoardWait, obj));
+}
+
+Engine::Task CharacterMoveController::WaitBoardClear(float waitTime,
+                                                     Engine::Link<Engine::SceneObject> obj) {
+    _coroutineFlg = true;
+    co_await Engine::WaitSeconds{waitTime};
+    Engine::SceneObject* volume = obj.TryGet();
+    Engine::Animator* opening = volume ? volume->GetComponent<Engine::Animator>() : nullptr;
+    if (!opening)
+        throw Engine::MissingObjectError(
+            "'" + Owner().Path() + "': the board volume " +
+            (volume ? "'" + volume->Path() + "' has no animator to open it"
+                    : std::string("it waited at is gone")));
+    opening->SetEnabled(true);
+    _coroutineFlg = false;
+}
+
+void CharacterMoveController::OnTriggerExit(Engine::Collider& other) {
+    if (GameData::GameState >= GameData::StateResultConfirmed) return;
+    const std::string& name = other.Owner().name;
+    if (name == GoalLineName || name == GoalName) return;
+    SetWalkingAnimation();
+}
+
+}  // namespace Game

@@ -1,0 +1,138 @@
+// The race in a real window under a private Xvfb, drawn by the GLES 3 renderer: the moments a
+// player meets (countdown, running race, the board in front of the camera, the clear banner,
+// the goal banner, the result screen) show what they should where the layout puts it. With
+// TR_SHOTS_DIR set, each moment is also written there as a PNG for people to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "end-to-end/RaceDriver.h"
+#include "engine/backends/ImageFile.h"
+#include "engine/backends/Shell.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiRect.h"
+#include "src/game/GameData.h"
+#include "support/RaceFixture.h"
+#include "support/XvfbServer.h"
+
+using namespace Engine;
+using Game::GameData;
+using TestSupport::RaceDriver;
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+class RaceScreenshots : public TestSupport::RaceFixture {
+protected:
+    RaceScreenshots() : RaceFixture(false) {}
+
+    void Open() {
+        shell = Shell::Create({.headless = false, .size = {720, 1280}, .title = "race"}, loop);
+        LoadContent("scenes/main.json");
+    }
+    // The next frame as shown, kept under `name` when TR_SHOTS_DIR is set.
+    Image Shot(const char* name) {
+        shell->GetRenderer().RequestCapture();
+        driver.Step();
+        std::optional<Image> image = shell->GetRenderer().TakeCapture();
+        EXPECT_TRUE(image.has_value()) << name;
+        if (!image) return {};
+        if (const char* dir = std::getenv("TR_SHOTS_DIR"))
+            SavePng(*image, std::filesystem::path(dir) / (std::string(name) + ".png"));
+        return *image;
+    }
+    // The colour shown at the centre of a screen-space UI element, shifted by `offset` UI
+    // units of its own rectangle's size (-0.5..0.5 of its width and height).
+    static Rgb UiPixel(const Image& image, const std::string& path, glm::vec2 offset = {0, 0}) {
+        SceneObject& o = RaceDriver::At(path);
+        const auto corners = o.GetComponent<UiRect>()->WorldCorners();
+        const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
+        const glm::vec3 size = corners[2] - corners[0];
+        return Pixel(image, {centre.x + offset.x * size.x, centre.y + offset.y * size.y});
+    }
+    static Rgb Pixel(const Image& image, glm::vec2 screen) {
+        const int x = static_cast<int>(screen.x);
+        const int row = image.height - 1 - static_cast<int>(screen.y);
+        if (x < 0 || row < 0 || x >= image.width || row >= image.height) return {-1, -1, -1};
+        const auto p = image.At(x, row);
+        return {p[0], p[1], p[2]};
+    }
+    static ::testing::AssertionResult Near(Rgb got, Rgb expected, int tolerance = 6) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(got[c] - expected[c]) > tolerance)
+                return ::testing::AssertionFailure()
+                       << "(" << got[0] << ", " << got[1] << ", " << got[2] << ") is not ("
+                       << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
+        return ::testing::AssertionSuccess();
+    }
+
+    RaceDriver driver{[this] { Frame(); }};
+};
+
+TEST_F(RaceScreenshots, EveryMomentOfARaceShowsWhatItShould) {
+    TR_REQUIRE_XVFB();
+    Open();
+    EXPECT_TRUE(Near(UiPixel(Shot("0-launch"), "Canvas/Fade"), {0, 0, 0}, 0)) << "black at launch";
+    ASSERT_TRUE(driver.RunUntil([] { return GameData::GameState == GameData::StateRaceLive; }, 5));
+
+    ASSERT_TRUE(
+        driver.RunUntil([] { return RaceDriver::At("Canvas/StartCount/Two").ActiveSelf(); }, 2));
+    driver.RunFor(0.4);
+    const Image countdown = Shot("1-countdown");
+    EXPECT_TRUE(
+        Near(UiPixel(countdown, "Canvas/StartCount/Two/Text", {0, 0.02f}), {255, 255, 255}, 30))
+        << "a big white 2";
+    EXPECT_TRUE(
+        Near(UiPixel(countdown, "Canvas/Money/Coin/Face", {0.3f, 0.3f}), {0xFF, 0xD5, 0x4F}))
+        << "the coin of the money display";
+
+    ASSERT_TRUE(
+        driver.RunUntil([] { return GameData::GameSubState == GameData::SubStateRacing; }, 4));
+    driver.RunFor(1.5);
+    const Image running = Shot("2-running");
+    EXPECT_GT(RaceDriver::At("Canvas/Gauge/Pin03").GetComponent<UiRect>()->AnchoredPosition().x,
+              -220.0f);
+    EXPECT_TRUE(Near(UiPixel(running, "Canvas/Gauge/Pin03/Dot"), {0xFF, 0xB3, 0x00})) << "your pin";
+
+    ASSERT_TRUE(driver.RunUntil([] { return RaceDriver::Puzzle().IsEnabled(); }, 10));
+    const Image board = Shot("3-board");
+    const glm::vec3 panel = RaceDriver::PlayerCamera().WorldToScreenPoint(
+        RaceDriver::At("TangleBoard/Face/Panel").GetTransform().Position());
+    EXPECT_NEAR(panel.x, Screen::Width() / 2.0f, 2.0f) << "in the middle of the screen";
+    const Rgb face = Pixel(board, {panel.x + 60, panel.y});
+    EXPECT_GT(face[0] + face[1] + face[2], 3 * 170) << "the light board face, not the track";
+
+    ASSERT_TRUE(driver.SolveBoard());
+    driver.RunFor(0.5);
+    EXPECT_TRUE(
+        Near(UiPixel(Shot("4-clear"), "Canvas/Clear/Fill", {-0.42f, 0}), {0xFF, 0x70, 0x43}))
+        << "the orange EXCELLENT! banner";
+
+    for (int b = 1; b < 5; ++b) {
+        ASSERT_TRUE(driver.RunUntil([] { return !RaceDriver::Board().ActiveSelf(); }, 4));
+        ASSERT_TRUE(driver.RunUntil(
+            [] { return RaceDriver::Puzzle().IsEnabled() && RaceDriver::Board().ActiveSelf(); },
+            30));
+        ASSERT_TRUE(driver.SolveBoard());
+    }
+    ASSERT_TRUE(driver.RunUntil([] { return RaceDriver::At("Canvas/Goal").ActiveSelf(); }, 30));
+    driver.RunFor(0.4);
+    EXPECT_TRUE(Near(UiPixel(Shot("5-goal"), "Canvas/Goal/Fill", {-0.42f, 0}), {0x43, 0xA0, 0x47}))
+        << "the green GOAL! banner";
+
+    ASSERT_TRUE(
+        driver.RunUntil([] { return GameData::GameSubState == GameData::SubStatePlayerGoal; }, 5));
+    driver.RunFor(2.0);
+    const Image result = Shot("6-result");
+    EXPECT_TRUE(
+        Near(UiPixel(result, "Canvas/Result/Panel/Button/Face", {-0.4f, 0}), {0x43, 0xA0, 0x47}))
+        << "the big button";
+    EXPECT_TRUE(Near(UiPixel(result, "Canvas/Result/Panel/Rows/Row1/Bases/Base2", {0.3f, 0}),
+                     {0xFF, 0xB3, 0x00}))
+        << "your row first, in your colour";
+}
+
+}  // namespace
