@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/loop/FrameLoop.h"
 
@@ -69,16 +71,17 @@ BENCHMARK(BM_Resume10000Tasks)->Arg(10000)->Unit(benchmark::kMicrosecond);
 // The headless game from process start to the end of its first frame.
 void BM_HeadlessProcessFirstFrame(benchmark::State& state) {
     const char* prefs = "/tmp/tangle-race-bench-prefs.json";
-    char* argv[] = {const_cast<char*>(TR_GAME_BINARY),
-                    const_cast<char*>("--headless"),
-                    const_cast<char*>("--frames"),
-                    const_cast<char*>("1"),
-                    const_cast<char*>("--prefs"),
-                    const_cast<char*>(prefs),
-                    nullptr};
+    std::vector<char*> argv = {const_cast<char*>(TR_GAME_BINARY),
+                               const_cast<char*>("--headless"),
+                               const_cast<char*>("--frames"),
+                               const_cast<char*>("1"),
+                               const_cast<char*>("--prefs"),
+                               const_cast<char*>(prefs),
+                               nullptr};
+    if (*TR_GAME_RUNNER) argv.insert(argv.begin(), const_cast<char*>(TR_GAME_RUNNER));
     for (auto _ : state) {
         pid_t pid = 0;
-        if (posix_spawn(&pid, TR_GAME_BINARY, nullptr, nullptr, argv, environ) != 0) {
+        if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
             state.SkipWithError("cannot start the game binary");
             return;
         }

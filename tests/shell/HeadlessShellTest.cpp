@@ -17,7 +17,7 @@ struct Result {
 };
 
 Result RunGame(const std::string& args) {
-    const std::string command = std::string(TR_GAME_BINARY) + " " + args + " 2>&1";
+    const std::string command = std::string(TR_GAME_COMMAND) + " " + args + " 2>&1";
     Result r{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
