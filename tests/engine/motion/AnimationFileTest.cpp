@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -36,9 +37,11 @@ protected:
     }
     void SetUp() override {
         _previous = Content::Root();
-        _root = fs::temp_directory_path() /
-                ("anim-test-" + std::to_string(::getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        // One folder per test; a parameterised test's name has a '/', which would nest it.
+        std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '-');
+        _root =
+            fs::temp_directory_path() / ("anim-test-" + std::to_string(::getpid()) + "-" + test);
         fs::remove_all(_root);
         fs::create_directories(_root / "anim");
         Content::SetRoot(_root);
