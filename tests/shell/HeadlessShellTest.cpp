@@ -50,6 +50,16 @@ TEST_F(HeadlessShellTest, RunsTheFramesAndExitsZero) {
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
+// Runs on two processors are compared by this report.
+TEST_F(HeadlessShellTest, WithLoggingReportsTheFramesRunAndTheirGameTime) {
+    // An empty scene keeps the default rate of 60 frames per second.
+    const std::string scene = WriteScene(R"({"objects": []})");
+    const Result r = RunGame("--headless --frames 30 --log --scene " + scene + " " + Prefs());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("headless run: 30 frames, 0.500000 s of game time"), std::string::npos)
+        << r.output;
+}
+
 TEST_F(HeadlessShellTest, ABrokenSceneExitsTwoWithTheLoadersMessage) {
     const std::string scene =
         WriteScene(R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
