@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/loop/FrameLoop.h"
 #include "support/TempFolder.h"
@@ -73,16 +75,17 @@ void BM_HeadlessProcessFirstFrame(benchmark::State& state) {
     TestSupport::TempFolder folder("tr-bench-headless");
     const std::string prefsFile = (folder / "prefs.json").string();
     const char* prefs = prefsFile.c_str();
-    char* argv[] = {const_cast<char*>(TR_GAME_BINARY),
-                    const_cast<char*>("--headless"),
-                    const_cast<char*>("--frames"),
-                    const_cast<char*>("1"),
-                    const_cast<char*>("--prefs"),
-                    const_cast<char*>(prefs),
-                    nullptr};
+    std::vector<char*> argv = {const_cast<char*>(TR_GAME_BINARY),
+                               const_cast<char*>("--headless"),
+                               const_cast<char*>("--frames"),
+                               const_cast<char*>("1"),
+                               const_cast<char*>("--prefs"),
+                               const_cast<char*>(prefs),
+                               nullptr};
+    if (*TR_GAME_RUNNER) argv.insert(argv.begin(), const_cast<char*>(TR_GAME_RUNNER));
     for (auto _ : state) {
         pid_t pid = 0;
-        if (posix_spawn(&pid, TR_GAME_BINARY, nullptr, nullptr, argv, environ) != 0) {
+        if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
             state.SkipWithError("cannot start the game binary");
             return;
         }

@@ -25,6 +25,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     const std::string prefs = (folder / "prefs.json").string();
     std::vector<std::string> args = {binary,    "--scene", "scenes/showcase.json", "--frames", "1",
                                      "--prefs", prefs};
+    if (*TR_GAME_RUNNER) args.insert(args.begin(), TR_GAME_RUNNER);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -32,7 +33,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         pid_t pid = 0;
-        if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
             state.SkipWithError("cannot start the game binary");
             return;
         }

@@ -45,6 +45,9 @@ public:
             _loop.RunFrame(_loop.HeadlessStep());
             if (Application::IsQuitRequested()) break;
         }
+        // Runs on two machines compare by this line (with --log).
+        Log::Info("headless run: {} frames, {:.6f} s of game time", Time::FrameCount(),
+                  Time::GameTime());
         return 0;
     }
     void RequestWindowSize(glm::ivec2 size) override { _display.SetWindowSize(size); }

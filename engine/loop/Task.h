@@ -23,11 +23,15 @@ class TaskScheduler;
 struct TaskPromise;
 
 // --- waits --------------------------------------------------------------------------------
+// The constructors keep WaitSeconds(0.5f) valid where compilers lack C++20's parenthesised
+// aggregate initialisation (clang before 16).
 struct WaitFrame {};  // resumes in the next frame
 struct WaitSeconds {  // done at the first frame whose accumulated game time reaches it
+    explicit WaitSeconds(float s) : seconds(s) {}
     float seconds;
 };
 struct WaitUnscaledSeconds {  // the same with unscaled time
+    explicit WaitUnscaledSeconds(float s) : seconds(s) {}
     float seconds;
 };
 

@@ -303,7 +303,7 @@ float SegmentBoxDistanceSquared(glm::vec3 p0, glm::vec3 p1, const WorldShape& bo
 
 bool ShapesOverlap(const WorldShape& first, const WorldShape& second) {
     if (first.kind == ShapeKind::Box && second.kind == ShapeKind::Box) return BoxBox(first, second);
-    glm::vec3 a0, a1, b0, b1;
+    glm::vec3 a0(0.0f), a1(0.0f), b0(0.0f), b1(0.0f);  // a box leaves its pair unset
     const bool firstRound = SphereLike(first, a0, a1);
     const bool secondRound = SphereLike(second, b0, b1);
     if (firstRound && secondRound) {

@@ -90,7 +90,8 @@ std::shared_ptr<Mesh> Primitives::MakeBox(glm::vec3 size) {
         {glm::vec3(0, 0, -1), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0)},
     }};
     for (const auto& [n, u, v] : faces) {
-        const auto corner = [&](float su, float sv) {
+        // Structured bindings are captured by name only from C++20 on; clang 14 lacks it.
+        const auto corner = [&, n = n, u = u, v = v](float su, float sv) {
             return b.Add((n + u * su + v * sv) * h, n, {su * 0.5f + 0.5f, sv * 0.5f + 0.5f});
         };
         b.Quad(corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1));

@@ -18,7 +18,7 @@ struct Result {
 };
 
 Result RunGame(const std::string& args) {
-    const std::string command = std::string(TR_GAME_BINARY) + " " + args + " 2>&1";
+    const std::string command = std::string(TR_GAME_COMMAND) + " " + args + " 2>&1";
     Result r{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -44,6 +44,16 @@ protected:
 TEST_F(HeadlessShellTest, RunsTheFramesAndExitsZero) {
     const Result r = RunGame("--headless --frames 30 " + Prefs());
     EXPECT_EQ(r.status, 0) << r.output;
+}
+
+// Runs on two processors are compared by this report.
+TEST_F(HeadlessShellTest, WithLoggingReportsTheFramesRunAndTheirGameTime) {
+    // An empty scene keeps the default rate of 60 frames per second.
+    const std::string scene = WriteScene(R"({"objects": []})");
+    const Result r = RunGame("--headless --frames 30 --log --scene " + scene + " " + Prefs());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("headless run: 30 frames, 0.500000 s of game time"), std::string::npos)
+        << r.output;
 }
 
 TEST_F(HeadlessShellTest, ABrokenSceneExitsTwoWithTheLoadersMessage) {

@@ -31,6 +31,7 @@ protected:
 struct PitchCase {
     float pitch;
     double hz;
+    friend void PrintTo(const PitchCase& c, std::ostream* os) { *os << "pitch " << c.pitch; }
 };
 
 class LoopbackPitchTest : public LoopbackTest, public testing::WithParamInterface<PitchCase> {};

@@ -31,6 +31,9 @@ struct LengthCase {
     double seconds;
     float pitch;
     double playedRate;  // the pitch after clamping
+    friend void PrintTo(const LengthCase& c, std::ostream* os) {
+        *os << c.seconds << " s at pitch " << c.pitch;
+    }
 };
 
 class NullLengthTest : public NullAudioTest, public testing::WithParamInterface<LengthCase> {};
@@ -241,7 +244,7 @@ TEST_F(NullAudioTest, SourcesOutliveTheSystemSilentlyAndJoinTheNextOne) {
 }
 
 TEST_F(NullAudioTest, OneSystemAtATimeAndAlwaysWithAnOutput) {
-    EXPECT_THROW(Engine::AudioSystem(Engine::CreateNullAudioOutput()), std::logic_error);
+    EXPECT_THROW(Engine::AudioSystem{Engine::CreateNullAudioOutput()}, std::logic_error);
     EXPECT_THROW(Engine::AudioSystem(nullptr), std::invalid_argument);
     EXPECT_EQ(Engine::AudioSystem::Current(), system.get());
 }

@@ -96,6 +96,7 @@ struct DecodeCase {
     Bytes file;  // at 8000 Hz
     std::vector<std::int16_t> expected;
     int channels = 1;
+    friend void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WavDecodeTest : public testing::TestWithParam<DecodeCase> {};
@@ -154,6 +155,7 @@ struct BrokenCase {
     const char* name;
     Bytes bytes;
     const char* reason;
+    friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BrokenWavTest : public testing::TestWithParam<BrokenCase> {};

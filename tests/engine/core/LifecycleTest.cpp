@@ -116,7 +116,7 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
 
 TEST_F(LifecycleTest, UsingANoneLinkThrowsTheMissingObjectError) {
     Link<SceneObject> never;
-    EXPECT_THROW(never->name, MissingObjectError);
+    EXPECT_THROW(static_cast<void>(never->name), MissingObjectError);
     SceneObject& o = Make("o");
     Link<SceneObject> link = &o;
     world.DestroyImmediate(o);

@@ -90,6 +90,7 @@ TEST_F(PreferenceStoreTest, KeyThatIsNotTextIsRefusedAndSavingGoesOn) {
 struct UnreadableCase {
     const char* name;
     std::string bytes;
+    friend void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class UnreadableFileTest : public PreferenceStoreTest,

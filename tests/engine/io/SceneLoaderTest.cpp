@@ -100,6 +100,7 @@ struct BrokenCase {
     const char* name;
     const char* json;
     const char* message;  // must appear in the error
+    friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BrokenSceneTest : public SceneLoaderTest, public testing::WithParamInterface<BrokenCase> {};

@@ -67,6 +67,9 @@ struct SecondsCase {
     float wait;
     float frameTime;
     int doneAtFrame;  // counted from the frame after the start
+    friend void PrintTo(const SecondsCase& c, std::ostream* os) {
+        *os << c.wait << " s in frames of " << c.frameTime << " s";
+    }
 };
 
 class SecondsWaitTest : public FrameTaskTest, public testing::WithParamInterface<SecondsCase> {};

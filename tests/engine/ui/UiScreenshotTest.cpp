@@ -80,7 +80,7 @@ protected:
         const auto& dir = folder.path;
         const auto png = dir / "ui.png";
         _command = "xvfb-run -a -s '-screen 0 1280x2560x24' env SDL_VIDEODRIVER=x11 " +
-                   std::string(TR_GAME_BINARY) +
+                   std::string(TR_GAME_COMMAND) +
                    " --size 720x1280 --frames 5 --scene scenes/ui_sample.json" + " --content " +
                    TR_CONTENT_DIR + " --prefs " + (dir / "prefs.json").string() + " --screenshot " +
                    png.string() + " > " + (dir / "log.txt").string() + " 2>&1";

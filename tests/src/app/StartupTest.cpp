@@ -49,6 +49,9 @@ struct DeviceCase {
     int mhz;
     const char* gpu;
     GraphicsMode expected;
+    friend void PrintTo(const DeviceCase& c, std::ostream* os) {
+        *os << c.mhz << " MHz, GPU " << (*c.gpu ? c.gpu : "unnamed");
+    }
 };
 
 class JudgementTest : public StartupTest, public testing::WithParamInterface<DeviceCase> {};
@@ -77,6 +80,9 @@ struct ResolutionCase {
     glm::ivec2 screen;
     int reference;
     glm::ivec2 expected;
+    friend void PrintTo(const ResolutionCase& c, std::ostream* os) {
+        *os << c.screen.x << "x" << c.screen.y << " capped at " << c.reference;
+    }
 };
 
 class ResolutionTest : public StartupTest, public testing::WithParamInterface<ResolutionCase> {};

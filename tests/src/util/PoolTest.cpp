@@ -26,13 +26,13 @@ class PoolTest : public TestSupport::WorldFixture {
 protected:
     void SetUp() override {
         if constexpr (std::is_base_of_v<Engine::Component, P>) {
-            pool = &Make("Pool").AddComponent<P>();
+            pool = &Make("Pool").template AddComponent<P>();
         } else {
             _owned = std::make_unique<P>();
             pool = _owned.get();
         }
     }
-    Token& MakeToken(const char* name) { return Make(name).AddComponent<Token>(); }
+    Token& MakeToken(const char* name) { return Make(name).template AddComponent<Token>(); }
 
     P* pool = nullptr;
 
