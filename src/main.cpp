@@ -28,6 +28,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/ui/UiSystem.h"
 #include "src/GameTypes.h"
+#include "src/RunStats.h"
 #include "src/app/services/OutsideServices.h"
 
 namespace {
@@ -46,6 +47,7 @@ struct Options {
     std::optional<std::string> gpuName;
     std::optional<std::string> attributionToken;
     bool editor = false;
+    std::optional<double> statsEvery;  // --stats [N]: at exit, and every N seconds
 };
 
 // "720x1280" to a size; none for anything else.
@@ -120,6 +122,11 @@ int main(int argc, char** argv) {
     app.add_option("--attribution-token", o.attributionToken,
                    "App token of the install-attribution service (default: the "
                    "TANGLE_RACE_ATTRIBUTION_TOKEN environment variable, else none)");
+    app.add_option("--stats", o.statsEvery,
+                   "Print frame time percentiles, the frame steps, draws, allocations and peak "
+                   "memory at exit (and every N seconds with a value) to standard error")
+        ->expected(0, 1)
+        ->default_str("0");
     CLI11_PARSE(app, argc, argv);
     const std::optional<glm::ivec2> size = ParseSize(o.size);
     if (!size) {
@@ -172,5 +179,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::optional<RunStats> stats;
+    if (app.count("--stats")) stats.emplace(loop, o.statsEvery.value_or(0.0));
     return shell->Run({.frames = o.frames, .screenshot = o.screenshot});
 }
