@@ -3,27 +3,22 @@
 // each time, a private preference store and the tests' race driver.
 #pragma once
 
-#include <array>
 #include <memory>
+#include <optional>
 
 #include "end-to-end/RaceDriver.h"
 #include "engine/EngineTypes.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/backends/Shell.h"
-#include "engine/backends/null/NullAudioOutput.h"
 #include "engine/core/World.h"
 #include "engine/io/Content.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/Random.h"
-#include "engine/motion/AnimatorSystem.h"
-#include "engine/motion/TweenSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DeviceInfo.h"
-#include "engine/ui/UiSystem.h"
 #include "src/GameState.h"
 #include "src/GameTypes.h"
+#include "support/GameModules.h"
 #include "support/TempFolder.h"
 
 namespace BenchSupport {
@@ -43,11 +38,11 @@ public:
         world.RunBeforeFirstSceneLoad();
         shell = Engine::Shell::Create({.headless = headless, .size = {720, 1280}, .title = "bench"},
                                       loop);
-        for (Engine::FrameSystem* s : Systems()) loop.AddSystem(*s);
+        modules.emplace(world, loop);
         Engine::SceneLoader::Load(world, Engine::Content::PathOf("scenes/main.json"));
     }
     ~BenchGame() {
-        for (Engine::FrameSystem* s : Systems()) loop.RemoveSystem(*s);
+        modules.reset();
         shell.reset();
         Engine::Prefs::Close();
     }
@@ -59,18 +54,11 @@ public:
     Engine::World world;
     Engine::FrameLoop loop{world};
     std::unique_ptr<Engine::Shell> shell;
-    Engine::AudioSystem audio{Engine::CreateNullAudioOutput()};
-    Engine::PhysicsSystem physics;
-    Engine::TweenSystem tweens{world};
-    Engine::AnimatorSystem animators{world};
-    Engine::UiSystem ui;
+    std::optional<TestSupport::GameModules> modules;
     TestSupport::RaceDriver driver{[this] { Frame(); }};
 
 private:
     TestSupport::TempFolder _prefs{"bench-race"};
-    std::array<Engine::FrameSystem*, 5> Systems() {
-        return {&audio, &physics, &tweens, &animators, &ui};
-    }
 };
 
 }  // namespace BenchSupport
