@@ -10,9 +10,9 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/backends/Platform.h"
 #include "engine/backends/Shell.h"
 #include "engine/backends/null/NullAudioOutput.h"
-#include "engine/backends/openal/OpenAlAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Content.h"
@@ -65,7 +65,8 @@ class Modules {
 public:
     Modules(Engine::World& world, Engine::FrameLoop& loop, bool headless)
         : _loop(loop),
-          _audio(headless ? Engine::CreateNullAudioOutput() : Engine::CreateOpenAlOutput()),
+          _audio(headless ? Engine::CreateNullAudioOutput()
+                             : Engine::Platform::CreateDeviceAudioOutput()),
           _tweens(world),
           _animators(world) {
         for (Engine::FrameSystem* s : Systems()) _loop.AddSystem(*s);

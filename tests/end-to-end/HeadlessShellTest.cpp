@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
 #include "support/TempFolder.h"
 
 namespace {
@@ -17,8 +19,10 @@ struct Result {
     std::string output;  // standard output and error together
 };
 
-Result RunGame(const std::string& args) {
-    const std::string command = std::string(TR_GAME_COMMAND) + " " + args + " 2>&1";
+// `environment`: VARIABLE=value settings put before the command.
+Result RunGame(const std::string& args, const std::string& environment = "") {
+    const std::string command = (environment.empty() ? "" : "env " + environment + " ") +
+                                std::string(TR_GAME_COMMAND) + " " + args + " 2>&1";
     Result r{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -65,12 +69,85 @@ TEST_F(HeadlessShellTest, ABrokenSceneExitsTwoWithTheLoadersMessage) {
         << r.output;
 }
 
+// The window, GL and sound libraries come with the platform module, which only a window or a
+// sound device brings in; the dynamic loader's own trace says what a run loaded.
+TEST_F(HeadlessShellTest, AHeadlessRaceLoadsNoWindowGlOrSoundLibrary) {
+    const Result r = RunGame("--headless --frames 30 " + Prefs(), "LD_DEBUG=files");
+    EXPECT_EQ(r.status, 0) << r.output;
+    ASSERT_NE(r.output.find("libc.so"), std::string::npos) << "no trace of the loader:\n"
+                                                           << r.output;
+    for (const char* library :
+         {"libSDL2", "libGLESv2", "libEGL", "libopenal", "libX11", "tangle-race-platform"})
+        EXPECT_EQ(r.output.find(library), std::string::npos) << library << " loaded";
+}
+
+struct StatsCase {
+    const char* name;
+    const char* flags;
+    std::vector<std::string> expected;  // in the output, in this order
+};
+void PrintTo(const StatsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const StatsCase StatsCases[] = {
+    {"AtExit",
+     "--stats",
+     {"stats (whole run): 40 frames",
+      "frame ms: p50",
+      "p95",
+      "p99",
+      "max",
+      "input",
+      "time",
+      "physics",
+      "first frame",
+      "update",
+      "tweens",
+      "tasks",
+      "delayed",
+      "animators",
+      "late",
+      "end",
+      "draws",
+      "triangles",
+      "draw ms",
+      "peak resident memory"}},
+    {"EveryMicrosecond",  // a report at the end of every frame
+     "--stats 0.000001",
+     {"stats (window 1)", "stats (window 2)", "stats (last window)"}},
+};
+
+class HeadlessStatsTest : public HeadlessShellTest,
+                          public testing::WithParamInterface<StatsCase> {};
+
+TEST_P(HeadlessStatsTest, ReportsFrameTimesStepsDrawsAndMemory) {
+    const Result r =
+        RunGame("--headless --frames 40 " + std::string(GetParam().flags) + " " + Prefs());
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::size_t at = 0;
+    for (const std::string& part : GetParam().expected) {
+        const std::size_t found = r.output.find(part, at);
+        ASSERT_NE(found, std::string::npos) << part << " after offset " << at << ":\n" << r.output;
+        at = found + part.size();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, HeadlessStatsTest, testing::ValuesIn(StatsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessShellTest, WithoutTheFlagThereIsNoReport) {
+    const Result r = RunGame("--headless --frames 5 " + Prefs());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("stats ("), std::string::npos) << r.output;
+}
+
 TEST_F(HeadlessShellTest, HelpListsEveryFlag) {
     const Result r = RunGame("--help");
     EXPECT_EQ(r.status, 0);
     for (const char* flag :
          {"--headless", "--frames", "--scene", "--seed", "--prefs", "--log", "--content", "--size",
-          "--screenshot", "--cpu-mhz", "--gpu-name", "--editor", "--attribution-token"})
+          "--screenshot", "--cpu-mhz", "--gpu-name", "--editor", "--attribution-token", "--stats"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
