@@ -37,6 +37,20 @@ void Mesh::Set(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices)
         }
         _bounds = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
     }
+    _faceted = !_indices.empty();
+    for (std::size_t t = 0; _faceted && t < _indices.size(); t += 3) {
+        const Vertex* v[3] = {&_vertices[_indices[t]], &_vertices[_indices[t + 1]],
+                              &_vertices[_indices[t + 2]]};
+        const glm::vec3 face =
+            glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
+        const float area = glm::length(face);
+        if (area == 0.0f) continue;  // a degenerate triangle shows nothing
+        for (const Vertex* corner : v) {
+            const float length = glm::length(corner->normal);
+            if (!(length > 0.0f) || glm::dot(corner->normal, face) < 0.9999f * length * area)
+                _faceted = false;
+        }
+    }
     ++_version;
 }
 

@@ -44,6 +44,9 @@ public:
     const std::vector<std::uint32_t>& Indices() const { return _indices; }
     std::size_t TriangleCount() const { return _indices.size() / 3; }
     const Bounds& GetBounds() const { return _bounds; }
+    // Every triangle's vertices carry its own face normal (a box's sides, say): the mesh
+    // looks the same shaded smooth or flat.
+    bool IsFaceted() const { return _faceted; }
 
     std::uint64_t Id() const { return _id; }
     std::uint32_t Version() const { return _version; }
@@ -52,6 +55,7 @@ private:
     std::vector<Vertex> _vertices;
     std::vector<std::uint32_t> _indices;
     Bounds _bounds;
+    bool _faceted = false;
     std::uint64_t _id;
     std::uint32_t _version = 0;
 };

@@ -122,6 +122,35 @@ void Renderer::DrawCameras() {
     }
 }
 
+// Opaque items go in groups that one instanced draw can take (same mesh, shading and
+// lighting), each group near to far, and the groups near to far by their nearest item, so
+// that the depth test spares the fragments behind what is drawn first.
+void Renderer::SortOpaque() {
+    auto sameGroup = [](const DrawItem& a, const DrawItem& b) {
+        return a.mesh == b.mesh && a.shading == b.shading && a.lit == b.lit;
+    };
+    std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.mesh != b.mesh) return a.mesh->Id() < b.mesh->Id();
+        if (a.shading != b.shading) return a.shading < b.shading;
+        if (a.lit != b.lit) return a.lit < b.lit;
+        return a.viewDistance < b.viewDistance;
+    });
+    _groups.clear();
+    for (std::size_t i = 0; i < _opaque.size(); ++i)
+        if (i == 0 || !sameGroup(_opaque[i - 1], _opaque[i]))
+            _groups.push_back({static_cast<std::uint32_t>(i), 0});
+    for (std::size_t g = 0; g < _groups.size(); ++g)
+        _groups[g].end = g + 1 < _groups.size() ? _groups[g + 1].begin
+                                                : static_cast<std::uint32_t>(_opaque.size());
+    std::stable_sort(_groups.begin(), _groups.end(), [&](const Group& a, const Group& b) {
+        return _opaque[a.begin].viewDistance < _opaque[b.begin].viewDistance;
+    });
+    _sorted.clear();
+    for (const Group& g : _groups)
+        _sorted.insert(_sorted.end(), _opaque.begin() + g.begin, _opaque.begin() + g.end);
+    _opaque.swap(_sorted);
+}
+
 void Renderer::DrawCamera(const Camera& camera, const Lighting& lighting) {
     CameraPass pass;
     pass.view = camera.ViewMatrix();
@@ -166,17 +195,13 @@ void Renderer::DrawCamera(const Camera& camera, const Lighting& lighting) {
         item.model = model;
         item.normalMatrix = glm::inverseTranspose(glm::mat3(model));
         item.color = r.material.color.ToVec4();
-        item.shading = r.material.shading;
+        // A faceted mesh (a box) looks the same either way, and smooth draws cheaper.
+        item.shading = mesh->IsFaceted() ? Shading::Smooth : r.material.shading;
         item.lit = r.material.lit;
         item.viewDistance = distance;
         (r.material.IsTransparent() ? _transparent : _opaque).push_back(item);
     }
-    std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.mesh != b.mesh) return a.mesh->Id() < b.mesh->Id();
-        if (a.shading != b.shading) return a.shading < b.shading;
-        if (a.lit != b.lit) return a.lit < b.lit;
-        return a.viewDistance < b.viewDistance;  // near first: less overdraw
-    });
+    SortOpaque();
     std::sort(_transparent.begin(), _transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.viewDistance > b.viewDistance; });
     pass.opaque = _opaque;

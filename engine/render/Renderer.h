@@ -3,10 +3,10 @@
 // reachable as Renderer::Current().
 //
 // A frame: every active, enabled camera in drawing order draws the mesh renderers on its
-// layers that lie in its view (opaque ones grouped for the backend to batch, transparent ones
-// far to near), lit by the main Light; then the UI pass (UiPass) adds its quads; then the
-// picture is scaled into the window and shown. Sizes come from the current Display. Round
-// primitives that cover few pixels are drawn from coarser meshes (Primitives::DetailFor).
+// layers that lie in its view (opaque ones grouped for the backend to batch, the groups near
+// to far; transparent ones far to near), lit by the main Light; then the UI pass (UiPass) adds its
+// quads; then the picture is scaled into the window and shown. Sizes come from the current Display.
+// Round primitives that cover few pixels are drawn from coarser meshes (Primitives::DetailFor).
 #pragma once
 
 #include <cstdint>
@@ -61,6 +61,7 @@ public:
 private:
     void DrawCameras();
     void DrawCamera(const Camera& camera, const Lighting& lighting);
+    void SortOpaque();
 
     std::unique_ptr<RenderBackend> _backend;
     FrameStats _stats;
@@ -70,6 +71,11 @@ private:
     std::vector<glm::mat4> _worlds;
     std::vector<DrawItem> _opaque;
     std::vector<DrawItem> _transparent;
+    struct Group {
+        std::uint32_t begin, end;
+    };
+    std::vector<Group> _groups;
+    std::vector<DrawItem> _sorted;
     UiBatch _ui;
 };
 

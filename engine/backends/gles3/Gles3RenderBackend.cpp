@@ -42,14 +42,8 @@ Gles3RenderBackend::Gles3RenderBackend(std::function<void()> swapBuffers)
     _deviceName = GlText(GL_RENDERER);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &_maxTargetSize);
 
-    _scene = std::make_unique<GlProgram>("scene", S::SceneVertex, S::SceneFragment);
-    _sceneUniforms = {_scene->Uniform("u_viewProjection"),
-                      _scene->Uniform("u_cameraPosition"),
-                      _scene->Uniform("u_lightDirection"),
-                      _scene->Uniform("u_lightColor"),
-                      _scene->Uniform("u_ambient"),
-                      _scene->Uniform("u_lit"),
-                      _scene->Uniform("u_flat")};
+    _vertexLit.Load("scene", S::SceneVertex, S::SceneFragment);
+    _flat.Load("flat", S::FlatVertex, S::FlatFragment);
     _ui = std::make_unique<GlProgram>("ui", S::UiVertex, S::UiFragment);
     _uiUniforms = {_ui->Uniform("u_screenSize"), _ui->Uniform("u_texture"),
                    _ui->Uniform("u_alphaOnly")};
@@ -98,6 +92,21 @@ Gles3RenderBackend::~Gles3RenderBackend() {
     glDeleteVertexArrays(1, &_uiVao);
     glDeleteBuffers(1, &_uiVertices);
     glDeleteBuffers(1, &_uiIndices);
+}
+
+void Gles3RenderBackend::SceneProgram::Load(const char* name, const char* vertex,
+                                            const char* fragment) {
+    program = std::make_unique<GlProgram>(name, vertex, fragment);
+    viewProjection = program->Uniform("u_viewProjection");
+    cameraPosition = program->Uniform("u_cameraPosition");
+    lightDirection = program->Uniform("u_lightDirection");
+    lightColor = program->Uniform("u_lightColor");
+    ambient = program->Uniform("u_ambient");
+    lit = program->Uniform("u_lit");
+}
+
+const Gles3RenderBackend::SceneProgram& Gles3RenderBackend::ProgramFor(const DrawItem& item) const {
+    return item.lit && item.shading == Shading::Flat ? _flat : _vertexLit;
 }
 
 // --- resources ------------------------------------------------------------------------------
@@ -227,6 +236,12 @@ void Gles3RenderBackend::BeginFrame(const FrameSetup& setup) {
     _drawSize = size;
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
+    _blackPending = true;  // a first camera that clears to its colour makes it needless
+}
+
+void Gles3RenderBackend::ClearPendingBlack() {
+    if (!_blackPending) return;
+    _blackPending = false;
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -235,10 +250,12 @@ void Gles3RenderBackend::BeginFrame(const FrameSetup& setup) {
 void Gles3RenderBackend::DrawCamera(const CameraPass& pass) {
     glDepthMask(GL_TRUE);
     if (pass.clearFlags == ClearFlags::SolidColor) {
+        _blackPending = false;
         glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (pass.clearFlags == ClearFlags::DepthOnly) {
-        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        ClearPendingBlack();
+        if (pass.clearFlags == ClearFlags::DepthOnly) glClear(GL_DEPTH_BUFFER_BIT);
     }
     if (pass.opaque.empty() && pass.transparent.empty()) return;
 
@@ -255,15 +272,19 @@ void Gles3RenderBackend::DrawCamera(const CameraPass& pass) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
                  _instances.data(), GL_STREAM_DRAW);
 
-    _scene->Use();
     const glm::mat4 viewProjection = pass.projection * pass.view;
     const Lighting& l = pass.lighting;
     const glm::vec3 lightColor = l.hasLight ? l.color : glm::vec3(0.0f);
-    glUniformMatrix4fv(_sceneUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(_sceneUniforms.cameraPosition, 1, glm::value_ptr(pass.position));
-    glUniform3fv(_sceneUniforms.lightDirection, 1, glm::value_ptr(l.direction));
-    glUniform3fv(_sceneUniforms.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3fv(_sceneUniforms.ambient, 1, glm::value_ptr(l.ambient));
+    for (const SceneProgram* p : {&_flat, &_vertexLit}) {
+        p->program->Use();
+        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(p->cameraPosition, 1, glm::value_ptr(pass.position));
+        glUniform3fv(p->lightDirection, 1, glm::value_ptr(l.direction));
+        glUniform3fv(p->lightColor, 1, glm::value_ptr(lightColor));
+        glUniform3fv(p->ambient, 1, glm::value_ptr(l.ambient));
+    }
+    _usedProgram = &_vertexLit;
+    _usedLit = -1;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -291,10 +312,19 @@ void Gles3RenderBackend::DrawItems(std::span<const DrawItem> items, std::size_t 
     for (std::size_t i = 0; i < items.size();) {
         const DrawItem& head = items[i];
         std::size_t end = i + 1;
+        const SceneProgram& program = ProgramFor(head);
         if (!oneByOne)
             while (end < items.size() && items[end].mesh == head.mesh &&
-                   items[end].shading == head.shading && items[end].lit == head.lit)
+                   items[end].lit == head.lit && &ProgramFor(items[end]) == &program)
                 ++end;
+        if (&program != _usedProgram) {
+            program.program->Use();
+            _usedProgram = &program;
+        }
+        if (&program == &_vertexLit && _usedLit != int(head.lit)) {
+            glUniform1i(program.lit, head.lit ? 1 : 0);
+            _usedLit = int(head.lit);
+        }
         const GpuMesh& mesh = Upload(*head.mesh);
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
@@ -308,8 +338,6 @@ void Gles3RenderBackend::DrawItems(std::span<const DrawItem> items, std::size_t 
                 Offset(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
         glVertexAttribPointer(S::InstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               Offset(base + offsetof(Instance, color)));
-        glUniform1i(_sceneUniforms.lit, head.lit ? 1 : 0);
-        glUniform1i(_sceneUniforms.flat, head.shading == Shading::Flat ? 1 : 0);
         {
             const ForeignAllocations
                 driver;  // a first draw builds shader variants the driver keeps
@@ -324,6 +352,7 @@ void Gles3RenderBackend::DrawItems(std::span<const DrawItem> items, std::size_t 
 }
 
 void Gles3RenderBackend::DrawUi(const UiBatch& batch) {
+    ClearPendingBlack();
     if (batch.IsEmpty()) return;
     const std::size_t quads = batch.QuadCount();
     glBindVertexArray(_uiVao);
@@ -380,6 +409,7 @@ void Gles3RenderBackend::DrawUi(const UiBatch& batch) {
 }
 
 void Gles3RenderBackend::EndFrame() {
+    ClearPendingBlack();
     if (_offscreenActive) {
         const ForeignAllocations driver;  // the window's buffers, new after a resize
         const PixelRect& r = _setup.pictureRect;

@@ -73,14 +73,24 @@ private:
     void EnsureTarget(glm::ivec2 size);
     void ReleaseTarget();
     void DrawItems(std::span<const DrawItem> items, std::size_t firstInstance, bool oneByOne);
+    // The black that every frame starts from, unless a camera has cleared to its colour.
+    void ClearPendingBlack();
 
     std::function<void()> _swap;
     std::string _deviceName;
-    std::unique_ptr<GlProgram> _scene;
+    // The scene's two programs: lit per vertex (or unlit), and flat lit per fragment.
+    struct SceneProgram {
+        std::unique_ptr<GlProgram> program;
+        GLint viewProjection = -1, cameraPosition = -1, lightDirection = -1, lightColor = -1,
+              ambient = -1, lit = -1;
+        void Load(const char* name, const char* vertex, const char* fragment);
+    };
+    SceneProgram _vertexLit, _flat;
+    // The program an item is drawn with.
+    const SceneProgram& ProgramFor(const DrawItem& item) const;
+    const SceneProgram* _usedProgram = nullptr;  // in the camera pass being drawn
+    int _usedLit = -1;
     std::unique_ptr<GlProgram> _ui;
-    struct {
-        GLint viewProjection, cameraPosition, lightDirection, lightColor, ambient, lit, flat;
-    } _sceneUniforms{};
     struct {
         GLint screenSize, texture, alphaOnly;
     } _uiUniforms{};
@@ -100,6 +110,7 @@ private:
     glm::ivec2 _targetSize{0};
     GLint _maxTargetSize = 4096;
     bool _reportedGlError = false;
+    bool _blackPending = false;
     BackendFigures _figures;   // of the last frame ended
     BackendFigures _counting;  // of the frame being drawn
 };

@@ -11,8 +11,12 @@ enum SceneAttribute : unsigned {
     NormalMatrix = 7,  // 7..9
     InstanceColor = 10,
 };
+// Lit per vertex (smooth meshes, and faceted ones however they are shaded), or unlit.
 extern const char* const SceneVertex;
 extern const char* const SceneFragment;
+// Flat shading of smooth meshes, lit per fragment (the same attribute slots).
+extern const char* const FlatVertex;
+extern const char* const FlatFragment;
 
 // UI: per vertex position (screen pixels), texture coordinate, colour.
 enum UiAttribute : unsigned { UiPosition = 0, UiUv = 1, UiColor = 2 };

@@ -19,7 +19,8 @@ struct PrimitiveCase {
     const char* name;
     PrimitiveType type;
     glm::vec3 extents;
-    bool solid;  // closed, with an inside
+    bool solid;    // closed, with an inside
+    bool faceted;  // every corner carries its face's normal: flat and smooth look the same
     friend void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -72,6 +73,11 @@ class SolidPrimitive : public Primitive {};
 
 // Every edge of a closed surface is shared by exactly two triangles, once in each direction.
 // Seams repeat vertices (for texture coordinates), so edges are compared by position.
+// The renderer draws faceted meshes the cheap way even where flat shading is asked for.
+TEST_P(Primitive, IsFacetedExactlyWhenItsCornersCarryTheirFacesNormals) {
+    ForEachDetail([&](const Mesh& mesh) { EXPECT_EQ(mesh.IsFaceted(), GetParam().faceted); });
+}
+
 TEST_P(SolidPrimitive, IsClosed) {
     ForEachDetail([&](const Mesh& mesh) {
         using Key = std::tuple<long, long, long>;
@@ -92,12 +98,13 @@ TEST_P(SolidPrimitive, IsClosed) {
     });
 }
 
-const PrimitiveCase Solids[] = {{"Box", PrimitiveType::Box, {0.5f, 0.5f, 0.5f}, true},
-                                {"Sphere", PrimitiveType::Sphere, {0.5f, 0.5f, 0.5f}, true},
-                                {"Capsule", PrimitiveType::Capsule, {0.5f, 1.0f, 0.5f}, true},
-                                {"Cylinder", PrimitiveType::Cylinder, {0.5f, 1.0f, 0.5f}, true}};
-const PrimitiveCase Flats[] = {{"Plane", PrimitiveType::Plane, {5.0f, 0.0f, 5.0f}, false},
-                               {"Quad", PrimitiveType::Quad, {0.5f, 0.5f, 0.0f}, false}};
+const PrimitiveCase Solids[] = {
+    {"Box", PrimitiveType::Box, {0.5f, 0.5f, 0.5f}, true, true},
+    {"Sphere", PrimitiveType::Sphere, {0.5f, 0.5f, 0.5f}, true, false},
+    {"Capsule", PrimitiveType::Capsule, {0.5f, 1.0f, 0.5f}, true, false},
+    {"Cylinder", PrimitiveType::Cylinder, {0.5f, 1.0f, 0.5f}, true, false}};
+const PrimitiveCase Flats[] = {{"Plane", PrimitiveType::Plane, {5.0f, 0.0f, 5.0f}, false, true},
+                               {"Quad", PrimitiveType::Quad, {0.5f, 0.5f, 0.0f}, false, true}};
 const auto CaseName = [](const auto& info) { return std::string(info.param.name); };
 
 INSTANTIATE_TEST_SUITE_P(Solids, Primitive, testing::ValuesIn(Solids), CaseName);
@@ -133,6 +140,26 @@ TEST(Mesh, RefusesIndicesThatFormNoTrianglesAndKeepsItsGeometry) {
     mesh.Set({{{0, 0, 0}}, {{4, 0, 0}}, {{0, 2, 0}}}, {0, 2, 1});
     EXPECT_GT(mesh.Version(), version);  // backends upload again
     EXPECT_NEAR(mesh.GetBounds().center.x, 2.0f, 1e-6f);
+}
+
+TEST(Mesh, TwoFacesSharingTheirCornersAreNotFaceted) {
+    // A roof: two triangles at right angles whose shared edge has one normal between them.
+    const glm::vec3 between = glm::normalize(glm::vec3(0, 1, 1));
+    Mesh roof({{{0, 0, 0}, between},
+               {{1, 0, 0}, between},
+               {{0, 0, 1}, {0, 1, 0}},
+               {{0, -1, 0}, {0, 0, -1}}},
+              {0, 2, 1, 0, 1, 3});
+    EXPECT_FALSE(roof.IsFaceted());
+    // The same faces with corners of their own are.
+    Mesh split({{{0, 0, 0}, {0, 1, 0}},
+                {{0, 0, 1}, {0, 1, 0}},
+                {{1, 0, 0}, {0, 1, 0}},
+                {{0, 0, 0}, {0, 0, -1}},
+                {{1, 0, 0}, {0, 0, -1}},
+                {{0, -1, 0}, {0, 0, -1}}},
+               {0, 1, 2, 3, 4, 5});
+    EXPECT_TRUE(split.IsFaceted());
 }
 
 }  // namespace

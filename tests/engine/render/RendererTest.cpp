@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "engine/backends/null/NullRenderBackend.h"
 #include "engine/platform/Screen.h"
@@ -108,6 +109,23 @@ TEST_F(RendererTest, TransparentItemsComeFarToNearAfterTheOpaqueOnes) {
     ASSERT_EQ(pass.opaque.size(), 3u);
     EXPECT_TRUE(pass.opaque[0].mesh == pass.opaque[1].mesh ||
                 pass.opaque[1].mesh == pass.opaque[2].mesh);
+}
+
+// The depth test spares what lies behind whatever is drawn first: the groups of one mesh come
+// near to far by their nearest item, each group near to far.
+TEST_F(RendererTest, OpaqueGroupsComeNearToFarByTheirNearestItem) {
+    MakeCamera();
+    MakeRenderer("Far box", {0, 0, 12});
+    MakeRenderer("Near box", {0, 0, 4});
+    MakeRenderer("Sphere", {0, 0, 8}, Color::White(), PrimitiveType::Sphere);
+    MakeRenderer("Far quad", {0, 0, 14}, Color::White(), PrimitiveType::Quad);
+    MakeRenderer("Near quad", {0, 0, 3}, Color::White(), PrimitiveType::Quad);
+
+    Frame();
+    const auto& opaque = Drawn().passes.at(0).opaque;
+    std::vector<float> order;
+    for (const auto& item : opaque) order.push_back(item.position.z);
+    EXPECT_EQ(order, (std::vector<float>{3, 14, 4, 12, 8}));
 }
 
 TEST_F(RendererTest, SmallRoundPrimitivesAreDrawnCoarserButOwnMeshesAsTheyAre) {
