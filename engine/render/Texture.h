@@ -39,6 +39,9 @@ public:
     std::span<std::uint8_t> Pixels() { return _pixels; }
     std::span<const std::uint8_t> Pixels() const { return _pixels; }
     void MarkChanged() { ++_version; }
+    // A new size; the pixels that fit stay where they were (counted from the top-left
+    // corner), the rest is transparent black. Throws std::invalid_argument as the constructor.
+    void Resize(int width, int height);
 
     std::uint64_t Id() const { return _id; }
     std::uint32_t Version() const { return _version; }

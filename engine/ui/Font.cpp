@@ -3,7 +3,6 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 
@@ -31,16 +30,14 @@ bool IsPlainName(std::string_view name) {
 
 FontFace::FontFace(const std::filesystem::path& file)
     : _file(file), _info(std::make_unique<stbtt_fontinfo>()) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) throw std::runtime_error("font file " + file.string() + " cannot be opened");
-    const std::streamoff size = in.tellg();
-    if (size < 0) throw std::runtime_error("font file " + file.string() + " cannot be read");
-    _data.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(_data.data()), static_cast<std::streamsize>(_data.size()));
-    if (!in) throw std::runtime_error("font file " + file.string() + " cannot be read");
-    const int offset = stbtt_GetFontOffsetForIndex(_data.data(), 0);
-    if (_data.empty() || offset < 0 || !stbtt_InitFont(_info.get(), _data.data(), offset))
+    try {
+        _data = std::make_unique<MappedFile>(file);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error("font file " + std::string(e.what()));
+    }
+    const auto bytes = _data->Bytes();
+    const int offset = bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(_info.get(), bytes.data(), offset))
         throw std::runtime_error("font file " + file.string() + " is not a TrueType font");
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(_info.get(), &ascent, &descent, &lineGap);
@@ -86,11 +83,15 @@ GlyphAtlas::GlyphAtlas(const FontFace& face, int pixelSize)
       _pixelSize(std::max(1, pixelSize)),
       _scale(face.EmScale(static_cast<float>(std::max(1, pixelSize)))) {}
 
+Rect TexelsToUv(const Texture& page, const Rect& t) {
+    const float w = static_cast<float>(page.Width()), h = static_cast<float>(page.Height());
+    // Rows are stored top first; texture coordinates count from the bottom row.
+    return {t.x / w, (h - t.y - t.height) / h, t.width / w, t.height / h};
+}
+
 void GlyphAtlas::NewPage() {
-    // Small sizes share a small page; big ones would fill it with a dozen glyphs.
-    const int side = _pixelSize <= 48 ? 512 : 1024;
-    auto page = std::make_unique<Texture>(side, side, TextureFormat::Alpha8);
-    _pages.push_back(std::move(page));
+    _pages.push_back(
+        std::make_unique<Texture>(FirstPageSide, FirstPageSide, TextureFormat::Alpha8));
     _x = _y = Padding;
     _rowHeight = 0;
 }
@@ -101,31 +102,43 @@ const AtlasGlyph& GlyphAtlas::Glyph(int glyphIndex) {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&_face.Info(), glyphIndex, _scale, _scale, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
-    if (w > 0 && h > 0) {
+    const int most = MaxPageSide();
+    if (w > 0 && h > 0 && w + 2 * Padding <= most && h + 2 * Padding <= most) {
         if (_pages.empty()) NewPage();
-        int side = _pages.back()->Width();
-        if (w + 2 * Padding <= side && h + 2 * Padding <= side) {
-            if (_x + w + Padding > side) {  // next shelf
-                _x = Padding;
+        // Where it fits: on this shelf, else the next. A page widens while it is no wider than
+        // tall and deepens when the shelves reach its bottom; only a full page of the largest
+        // size starts another.
+        for (;;) {
+            Texture& page = *_pages.back();
+            const int pageWidth = page.Width(), pageHeight = page.Height();
+            if (_x + w + Padding > pageWidth) {
+                if (pageWidth < most && (pageWidth <= pageHeight || _x == Padding)) {
+                    page.Resize(pageWidth * 2, pageHeight);
+                    continue;
+                }
+                _x = Padding;  // the next shelf, where it may widen the page yet
                 _y += _rowHeight + Padding;
                 _rowHeight = 0;
+                continue;
             }
-            if (_y + h + Padding > side) NewPage();
-            Texture& page = *_pages.back();
-            side = page.Width();
-            // Rows are stored top first, as stb writes them: the glyph's top row at _y.
-            stbtt_MakeGlyphBitmap(&_face.Info(), page.Pixels().data() + _y * side + _x, w, h, side,
-                                  _scale, _scale, glyphIndex);
-            page.MarkChanged();
-            const float s = static_cast<float>(side);
-            // Texture coordinates count from the bottom row.
-            glyph.texture = &page;
-            glyph.uv = {_x / s, (s - static_cast<float>(_y + h)) / s, w / s, h / s};
-            glyph.offset = {static_cast<float>(x0), static_cast<float>(-y1)};
-            glyph.size = {static_cast<float>(w), static_cast<float>(h)};
-            _x += w + Padding;
-            _rowHeight = std::max(_rowHeight, h);
+            if (_y + h + Padding <= pageHeight) break;
+            if (pageHeight < most)
+                page.Resize(pageWidth, pageHeight * 2);
+            else
+                NewPage();
         }
+        Texture& page = *_pages.back();
+        const int side = page.Width();
+        stbtt_MakeGlyphBitmap(&_face.Info(), page.Pixels().data() + _y * side + _x, w, h, side,
+                              _scale, _scale, glyphIndex);
+        page.MarkChanged();
+        glyph.texture = &page;
+        glyph.texels = {static_cast<float>(_x), static_cast<float>(_y), static_cast<float>(w),
+                        static_cast<float>(h)};
+        glyph.offset = {static_cast<float>(x0), static_cast<float>(-y1)};
+        glyph.size = {static_cast<float>(w), static_cast<float>(h)};
+        _x += w + Padding;
+        _rowHeight = std::max(_rowHeight, h);
     }
     return _glyphs.emplace(glyphIndex, glyph).first->second;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Rect.h"
+#include "engine/io/MappedFile.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/render/Texture.h"
 
@@ -26,13 +27,19 @@ class FontFace;
 // the pen position on the baseline to the picture's bottom-left corner.
 struct AtlasGlyph {
     const Texture* texture = nullptr;  // none for glyphs without ink (spaces)
-    Rect uv;
+    Rect texels;  // where on the page, in texels from its top-left corner (y down)
     glm::vec2 offset{0.0f};
     glm::vec2 size{0.0f};
 };
 
-// The glyphs of one face at one pixel size, on alpha-only pages that grow as glyphs are
-// asked for. Pages live as long as the atlas.
+// Texture coordinates (from the bottom-left corner, see Texture.h) of a rectangle of texels
+// of `page` as it is now: pages grow, so these are made when drawn.
+Rect TexelsToUv(const Texture& page, const Rect& texels);
+
+// The glyphs of one face at one pixel size, on alpha-only pages. A page starts small and
+// doubles as glyphs are asked for, so that a scene's few glyphs take little memory; only a
+// full page of the largest size starts another. Glyphs keep their texels when a page grows.
+// Pages live as long as the atlas.
 class GlyphAtlas {
 public:
     GlyphAtlas(const FontFace& face, int pixelSize);
@@ -40,6 +47,10 @@ public:
     // Bakes the glyph on first use.
     const AtlasGlyph& Glyph(int glyphIndex);
     std::size_t PageCount() const { return _pages.size(); }
+
+    // Sides of the pages: the first, and the most a page grows to.
+    static constexpr int FirstPageSide = 128;
+    int MaxPageSide() const { return _pixelSize <= 48 ? 512 : 1024; }
 
 private:
     void NewPage();
@@ -77,7 +88,7 @@ public:
 
 private:
     std::filesystem::path _file;
-    std::vector<unsigned char> _data;
+    std::unique_ptr<MappedFile> _data;  // only the tables and glyphs in use take memory
     std::unique_ptr<stbtt_fontinfo> _info;
     float _ascent = 0, _descent = 0, _lineGap = 0;
     mutable std::unordered_map<char32_t, int> _glyphIndex;

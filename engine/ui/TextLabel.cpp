@@ -190,7 +190,7 @@ void TextLabel::Draw(UiBatch& batch, const UiDrawContext& context) {
             r.x += (std::round(screen.x) - screen.x) / m[0].x;
             r.y += (std::round(screen.y) - screen.y) / m[1].y;
         }
-        AddQuad(batch, context, r, c, q.texture, q.uv);
+        AddQuad(batch, context, r, c, q.texture, TexelsToUv(*q.texture, q.texels));
     }
 }
 

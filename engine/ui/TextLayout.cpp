@@ -163,7 +163,7 @@ void LayoutText(std::span<const StyledChar> chars, std::span<const TextStyle> st
                 if (g.texture)
                     out.quads.push_back({{pen + g.offset.x * k, baseline + g.offset.y * k,
                                           g.size.x * k, g.size.y * k},
-                                         g.uv,
+                                         g.texels,
                                          g.texture,
                                          chars[i].style});
             }

@@ -41,8 +41,8 @@ struct TextLayoutSettings {
 };
 
 struct GlyphQuad {
-    Rect rect;  // in the label's local space
-    Rect uv;
+    Rect rect;    // in the label's local space
+    Rect texels;  // of the glyph on its atlas page (TexelsToUv gives texture coordinates)
     const Texture* texture = nullptr;
     std::uint16_t style = 0;
 };

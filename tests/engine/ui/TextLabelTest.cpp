@@ -160,8 +160,7 @@ TEST_F(TextLabelTest, GlyphsAreBakedAtTheSizeTheyShowOnScreen) {
     Frame();
     const GlyphQuad& quad = label.Layout().quads.at(0);
     // The atlas page holds the glyph at 48 pixels: its picture is 1.5 times its size in UI units.
-    const float texels = quad.uv.height * static_cast<float>(quad.texture->Height());
-    EXPECT_NEAR(texels / quad.rect.height, 1.5f, 0.01f);
+    EXPECT_NEAR(quad.texels.height / quad.rect.height, 1.5f, 0.01f);
 }
 
 TEST_F(TextLabelTest, AnUnknownFontIsAnErrorNamingIt) {

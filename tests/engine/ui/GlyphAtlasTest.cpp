@@ -1,0 +1,74 @@
+// Glyph atlases on their own (not the process-wide ones of the faces): pages start small and
+// grow as glyphs are baked, and a glyph keeps its picture, wherever the page grows.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/ui/Font.h"
+
+using namespace Engine;
+
+namespace {
+
+// The texels of a glyph, as they stand on its page now.
+std::vector<std::uint8_t> Picture(const AtlasGlyph& g) {
+    std::vector<std::uint8_t> out;
+    const Texture& page = *g.texture;
+    for (int y = 0; y < int(g.texels.height); ++y)
+        for (int x = 0; x < int(g.texels.width); ++x)
+            out.push_back(
+                page.Pixels()[(int(g.texels.y) + y) * page.Width() + int(g.texels.x) + x]);
+    return out;
+}
+
+struct SizeCase {
+    int pixels;
+    int maxSide;
+};
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.pixels << " px";
+}
+
+class GlyphAtlasTest : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(GlyphAtlasTest, PagesGrowFromSmallAndGlyphsKeepTheirPictures) {
+    FontFace& face = Fonts::Get(Fonts::Default);
+    GlyphAtlas atlas(face, GetParam().pixels);
+    const AtlasGlyph& a = atlas.Glyph(face.GlyphIndex(U'A'));
+    ASSERT_NE(a.texture, nullptr);
+    EXPECT_EQ(a.texture->Width(), GlyphAtlas::FirstPageSide);
+    EXPECT_EQ(a.texture->Height(), GlyphAtlas::FirstPageSide);
+    const std::vector<std::uint8_t> before = Picture(a);
+
+    std::vector<const AtlasGlyph*> all;
+    for (char32_t c = U'!'; c <= U'~'; ++c) all.push_back(&atlas.Glyph(face.GlyphIndex(c)));
+    EXPECT_EQ(Picture(a), before) << "the page grew under the glyph";
+    EXPECT_GT(a.texture->Width() * a.texture->Height(),
+              GlyphAtlas::FirstPageSide * GlyphAtlas::FirstPageSide);
+    for (const AtlasGlyph* g : all) {
+        const Texture& page = *g->texture;
+        EXPECT_LE(page.Width(), GetParam().maxSide);
+        EXPECT_LE(page.Height(), GetParam().maxSide);
+        EXPECT_LE(g->texels.x + g->texels.width, float(page.Width()));
+        EXPECT_LE(g->texels.y + g->texels.height, float(page.Height()));
+        for (const AtlasGlyph* h : all) {
+            if (g == h || g->texture != h->texture) continue;
+            EXPECT_TRUE(g->texels.x + g->texels.width <= h->texels.x ||
+                        h->texels.x + h->texels.width <= g->texels.x ||
+                        g->texels.y + g->texels.height <= h->texels.y ||
+                        h->texels.y + h->texels.height <= g->texels.y)
+                << "two glyphs share texels";
+        }
+    }
+    // Texture coordinates follow the page as it is now (counted from its bottom row).
+    const Rect uv = TexelsToUv(*a.texture, a.texels);
+    EXPECT_FLOAT_EQ(uv.x * a.texture->Width(), a.texels.x);
+    EXPECT_FLOAT_EQ((1.0f - uv.y - uv.height) * a.texture->Height(), a.texels.y);
+}
+
+// Small sizes fill part of one page; the largest sizes of a banner need more than one.
+INSTANTIATE_TEST_SUITE_P(Sizes, GlyphAtlasTest,
+                         testing::Values(SizeCase{24, 512}, SizeCase{48, 512},
+                                         SizeCase{160, 1024}));
+
+}  // namespace
