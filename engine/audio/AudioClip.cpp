@@ -1,28 +1,99 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
+#include "engine/audio/OggVorbis.h"
+#include "engine/audio/WavFile.h"
+
 namespace Engine {
 namespace {
+
 std::atomic<std::uint64_t> g_nextClipId{1};
-}
+
+// A held clip's samples, read in order.
+class SampleStream final : public AudioStream {
+public:
+    explicit SampleStream(const AudioClip& clip) : _clip(&clip) {}
+    std::size_t Read(std::span<std::int16_t> out) override {
+        const auto samples = _clip->Samples();
+        const std::size_t channels = static_cast<std::size_t>(_clip->Channels());
+        const std::size_t n = std::min(out.size() / channels * channels, samples.size() - _at);
+        std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(_at), n, out.begin());
+        _at += n;
+        return n / channels;
+    }
+    void Rewind() override { _at = 0; }
+
+private:
+    const AudioClip* _clip;  // outlives the stream (see OpenStream)
+    std::size_t _at = 0;
+};
+
+}  // namespace
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels,
                      std::vector<std::int16_t> samples)
-    : _name(std::move(name)),
-      _sampleRate(sampleRate),
-      _channels(channels),
-      _samples(std::move(samples)),
-      _id(g_nextClipId++) {
-    if (_sampleRate <= 0)
+    : _name(std::move(name)), _kind(Kind::Memory), _id(g_nextClipId++) {
+    if (sampleRate <= 0)
         throw std::invalid_argument("audio clip " + _name + ": sample rate must be positive");
-    if (_channels != 1 && _channels != 2)
+    if (channels != 1 && channels != 2)
         throw std::invalid_argument("audio clip " + _name + ": 1 or 2 channels, not " +
-                                    std::to_string(_channels));
-    if (_samples.size() < std::size_t(_channels))
+                                    std::to_string(channels));
+    if (samples.size() < std::size_t(channels))
         throw std::invalid_argument("audio clip " + _name + ": no samples");
-    _samples.resize(_samples.size() - _samples.size() % std::size_t(_channels));
+    samples.resize(samples.size() - samples.size() % std::size_t(channels));
+    _data = {sampleRate, channels, samples.size() / std::size_t(channels), std::move(samples)};
+}
+
+AudioClip::AudioClip(std::string name, Kind kind, std::filesystem::path file)
+    : _name(std::move(name)), _kind(kind), _file(std::move(file)), _id(g_nextClipId++) {}
+
+AudioClipRef AudioClip::FromFile(std::string name, std::filesystem::path file) {
+    const Kind kind = file.extension() == ".ogg" ? Kind::Ogg : Kind::Wav;
+    return AudioClipRef(new AudioClip(std::move(name), kind, std::move(file)));
+}
+
+const AudioClip::Data& AudioClip::Loaded() const {
+    if (_kind == Kind::Memory) return _data;
+    // A read that throws leaves the flag unset: the next use tries (and reports) again.
+    std::call_once(_once, [this] {
+        if (_kind == Kind::Ogg) {
+            const OggFormat f = ReadOggFormat(_file);
+            _data = {f.sampleRate, f.channels, f.frames, {}};
+        } else {
+            WavData wav = ReadWav(_file);
+            const std::size_t frames = wav.samples.size() / std::size_t(wav.channels);
+            _data = {wav.sampleRate, wav.channels, frames, std::move(wav.samples)};
+        }
+    });
+    return _data;
+}
+
+int AudioClip::SampleRate() const {
+    return Loaded().sampleRate;
+}
+
+int AudioClip::Channels() const {
+    return Loaded().channels;
+}
+
+std::size_t AudioClip::Frames() const {
+    return Loaded().frames;
+}
+
+std::span<const std::int16_t> AudioClip::Samples() const {
+    return Loaded().samples;
+}
+
+std::unique_ptr<AudioStream> AudioClip::OpenStream() const {
+    if (_kind == Kind::Ogg) {
+        Loaded();  // its format is checked once
+        return std::make_unique<OggStream>(_file);
+    }
+    Loaded();
+    return std::make_unique<SampleStream>(*this);
 }
 
 }  // namespace Engine

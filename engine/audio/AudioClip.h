@@ -1,42 +1,77 @@
 // Audio clips: named, immutable sample data shared by reference. Clips belong to the content
 // (see AudioClipLibrary); sources and backends hold AudioClipRefs, so a clip lives while
 // anything still plays or names it. Scene fields of type AudioClipRef need AudioClipField.h.
+//
+// A clip made from a file reads it when first needed: a WAV file's samples at the first use
+// of any of the clip's figures (then held), an Ogg Vorbis file's headers only, since such a
+// clip is streamed (OpenStream) and never held whole. A broken file is reported then, by the
+// call that meets it (WavError naming the file), and again at each later use.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioStream.h"
+
 namespace Engine {
+
+class AudioClip;
+using AudioClipRef = std::shared_ptr<const AudioClip>;
 
 class AudioClip {
 public:
     // Interleaved 16-bit samples; throws std::invalid_argument for a rate <= 0, a channel
     // count other than 1 or 2, or no whole frame of samples.
     AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
+    // A clip of a WAV (.wav) or Ogg Vorbis (.ogg) file, read when first needed.
+    static AudioClipRef FromFile(std::string name, std::filesystem::path file);
 
     const std::string& Name() const { return _name; }
-    int SampleRate() const { return _sampleRate; }
-    int Channels() const { return _channels; }
-    std::size_t Frames() const { return _samples.size() / std::size_t(_channels); }
+    int SampleRate() const;
+    int Channels() const;
+    std::size_t Frames() const;
     // Length in seconds at pitch 1.
-    double Length() const { return double(Frames()) / _sampleRate; }
-    std::span<const std::int16_t> Samples() const { return _samples; }
+    double Length() const { return double(Frames()) / SampleRate(); }
 
+    // --- samples --------------------------------------------------------------------------
+    // Played from a stream rather than held (Ogg Vorbis files).
+    bool IsStreamed() const { return _kind == Kind::Ogg; }
+    // Every sample of a held clip; a streamed clip holds none (empty).
+    std::span<const std::int16_t> Samples() const;
+    // The clip from its first frame, whether streamed or held; the caller keeps the clip
+    // (its reference) for as long as it reads the stream. Throws WavError as any first use.
+    std::unique_ptr<AudioStream> OpenStream() const;
+    // Reads now what the first use would; throws as that use would.
+    void Load() const { Loaded(); }
+
+    // The file the clip comes from; empty for a clip made in memory.
+    const std::filesystem::path& File() const { return _file; }
     // Unique for the process's lifetime, so backends can key their copies of the data on it
     // (addresses are reused after a clip is freed).
     std::uint64_t Id() const { return _id; }
 
 private:
+    enum class Kind { Memory, Wav, Ogg };
+    struct Data {
+        int sampleRate = 0;
+        int channels = 0;
+        std::size_t frames = 0;
+        std::vector<std::int16_t> samples;  // held clips
+    };
+    AudioClip(std::string name, Kind kind, std::filesystem::path file);
+    const Data& Loaded() const;
+
     std::string _name;
-    int _sampleRate;
-    int _channels;
-    std::vector<std::int16_t> _samples;
+    Kind _kind;
+    std::filesystem::path _file;
+    mutable std::once_flag _once;  // files: read once, whichever thread asks first
+    mutable Data _data;
     std::uint64_t _id;
 };
-
-using AudioClipRef = std::shared_ptr<const AudioClip>;
 
 }  // namespace Engine

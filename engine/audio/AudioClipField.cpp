@@ -14,7 +14,7 @@ void FieldCodec<AudioClipRef>::Read(const nlohmann::json& j, AudioClipRef& out, 
     if (!j.is_string()) ThrowExpected("an audio clip name", j);
     const auto name = j.get<std::string>();
     try {
-        out = AudioClipLibrary::Shared().Get(name);
+        out = AudioClipLibrary::Shared().Reference(name);
     } catch (const std::exception& e) {
         throw FieldError("audio clip \"" + name + "\": " + e.what());
     }

@@ -1,5 +1,6 @@
 // Scene-file form of clip fields: a clip is named by text ("Quorvane_BGM") and resolved
-// through AudioClipLibrary::Shared(), which loads content/sounds/NAME.wav; null is no clip.
+// through AudioClipLibrary::Shared() (content/sounds/NAME.ogg or NAME.wav, read when first
+// played); null is no clip.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -9,7 +10,7 @@ namespace Engine {
 
 template <>
 struct FieldCodec<AudioClipRef> {
-    // Throws FieldError naming the clip and its file when it cannot be loaded.
+    // Throws FieldError naming the clip and its file when there is no such file.
     static void Read(const nlohmann::json& j, AudioClipRef& out, FieldReader& reader);
 };
 

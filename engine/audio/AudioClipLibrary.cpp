@@ -20,9 +20,9 @@ void CheckName(std::string_view name) {
 }  // namespace
 
 AudioClipRef LoadAudioClip(const std::filesystem::path& file, std::string name) {
-    WavData wav = ReadWav(file);
-    return std::make_shared<const AudioClip>(std::move(name), wav.sampleRate, wav.channels,
-                                             std::move(wav.samples));
+    AudioClipRef clip = AudioClip::FromFile(std::move(name), file);
+    clip->Load();
+    return clip;
 }
 
 AudioClipLibrary& AudioClipLibrary::Shared() {
@@ -37,7 +37,11 @@ std::filesystem::path AudioClipLibrary::Folder() const {
 }
 
 std::filesystem::path AudioClipLibrary::FileOf(std::string_view name) const {
-    return Folder() / (std::string(name) + ".wav");
+    const std::filesystem::path folder = Folder();
+    std::filesystem::path ogg = folder / (std::string(name) + ".ogg");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(ogg, ec)) return ogg;
+    return folder / (std::string(name) + ".wav");
 }
 
 AudioClipRef AudioClipLibrary::Find(std::string_view name) const {
@@ -46,9 +50,23 @@ AudioClipRef AudioClipLibrary::Find(std::string_view name) const {
 }
 
 AudioClipRef AudioClipLibrary::Get(std::string_view name) {
+    AudioClipRef clip = Reference(name);
+    try {
+        clip->Load();
+    } catch (...) {
+        _clips.erase(_clips.find(name));  // a broken clip is not held
+        throw;
+    }
+    return clip;
+}
+
+AudioClipRef AudioClipLibrary::Reference(std::string_view name) {
     if (AudioClipRef held = Find(name)) return held;
     CheckName(name);
-    AudioClipRef clip = LoadAudioClip(FileOf(name), std::string(name));
+    const std::filesystem::path file = FileOf(name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) throw WavError(file.string() + ": not found");
+    AudioClipRef clip = AudioClip::FromFile(std::string(name), file);
     _clips.emplace(std::string(name), clip);
     return clip;
 }
@@ -58,10 +76,12 @@ std::size_t AudioClipLibrary::LoadAll() {
     std::error_code ec;
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".wav")
+        if (entry.is_regular_file() &&
+            (entry.path().extension() == ".wav" || entry.path().extension() == ".ogg"))
             names.push_back(entry.path().stem().string());
     if (ec) throw WavError(folder.string() + ": cannot list the sounds folder: " + ec.message());
     std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     for (const auto& name : names) Get(name);
     return _clips.size();
 }

@@ -1,6 +1,7 @@
-// The clips of the content, loaded by name from sounds/NAME.wav on first use and kept until
-// Clear. The library owns its references; sources holding a clip keep it alive after Clear.
-// Main thread only.
+// The clips of the content, by name: sounds/NAME.ogg (music, streamed) or sounds/NAME.wav,
+// kept until Clear. Get reads a clip at once; Reference (what scene files use) only checks
+// that its file is there, and the clip reads it when first played. The library owns its
+// references; sources holding a clip keep it alive after Clear. Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -23,12 +24,15 @@ public:
     explicit AudioClipLibrary(std::filesystem::path folder = {});
 
     // --- loading --------------------------------------------------------------------------
-    // The clip of this name, read from NAME.wav on first use. Throws WavError naming the
-    // file when it is missing or broken, std::invalid_argument for an empty name or one
-    // with a path in it.
+    // The clip of this name, read now (or already). Throws WavError naming the file when it
+    // is missing or broken, std::invalid_argument for an empty name or one with a path in it.
     AudioClipRef Get(std::string_view name);
-    // Reads every NAME.wav of the folder not yet loaded, in name order; returns the number
-    // of clips held. A broken file throws WavError and the clips read before it stay.
+    // The clip of this name, to be read when first played. Throws as Get when its file is
+    // missing or the name is bad; a broken file is reported when the clip is first used.
+    AudioClipRef Reference(std::string_view name);
+    // Reads every NAME.wav and NAME.ogg of the folder not yet read, in name order; returns
+    // the number of clips held. A broken file throws WavError and the clips read before it
+    // stay.
     std::size_t LoadAll();
 
     // --- what is held ---------------------------------------------------------------------
@@ -39,6 +43,7 @@ public:
     void Clear() { _clips.clear(); }
 
     std::filesystem::path Folder() const;
+    // NAME.ogg when there is one, else NAME.wav (whether or not it exists).
     std::filesystem::path FileOf(std::string_view name) const;
 
 private:
@@ -46,7 +51,8 @@ private:
     std::map<std::string, AudioClipRef, std::less<>> _clips;
 };
 
-// Reads a WAV file into a clip of the given name. Throws WavError naming the file.
+// Reads a WAV file (or the headers of an Ogg Vorbis file) into a clip of the given name.
+// Throws WavError naming the file.
 AudioClipRef LoadAudioClip(const std::filesystem::path& file, std::string name);
 
 }  // namespace Engine

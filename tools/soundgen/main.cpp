@@ -1,7 +1,10 @@
-// soundgen: writes the game's sound clips as WAV files into a folder. The same bytes on every
-// run and every machine (see Dsp.h), so builds are reproducible.
+// soundgen: writes the game's sound clips into a folder: the short sound effects as WAV files,
+// the long music as Ogg Vorbis, which the game streams. The samples are the same on every run
+// and every machine (see Dsp.h); with a reference folder, the music's samples are written
+// there as WAV files too, for the tests to compare the encoded music with (and one short
+// effect as Ogg Vorbis, a stream short enough to loop in a test).
 //
-//   soundgen OUTPUT_FOLDER
+//   soundgen OUTPUT_FOLDER [REFERENCE_FOLDER]
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -11,6 +14,7 @@
 
 #include "Dsp.h"
 #include "Effects.h"
+#include "OggWriter.h"
 #include "Song.h"
 #include "engine/audio/WavFile.h"
 
@@ -19,38 +23,62 @@ namespace {
 struct Clip {
     const char* name;
     std::function<std::vector<double>()> render;
-    double peak;  // full scale is 1
+    double peak;         // full scale is 1
+    bool music = false;  // long: encoded, and streamed by the game
 };
+
+// Written beside and renamed, so an interrupted build leaves no half file.
+template <class Write>
+void WriteAtomically(const std::filesystem::path& file, Write&& write) {
+    std::filesystem::path partial = file;
+    partial += ".part";
+    write(partial);
+    std::filesystem::rename(partial, file);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [REFERENCE_FOLDER]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path folder = argv[1];
+    const std::filesystem::path reference = argc == 3 ? argv[2] : "";
     using namespace SoundGen;
     const std::vector<Clip> clips = {
-        {"Quorvane_BGM", [] { return RenderSong(MainTheme()); }, 0.89},
-        {"Crazy_Fire", [] { return RenderSong(TitleTheme()); }, 0.89},
-        {"GizaGiza", [] { return RenderSong(RaceTheme()); }, 0.89},
+        {"Quorvane_BGM", [] { return RenderSong(MainTheme()); }, 0.89, true},
+        {"Crazy_Fire", [] { return RenderSong(TitleTheme()); }, 0.89, true},
+        {"GizaGiza", [] { return RenderSong(RaceTheme()); }, 0.89, true},
         {"excellent", Excellent, 0.85},
         {"cheer", Cheer, 0.85},
         {"awww", Awww, 0.8},
     };
     try {
         std::filesystem::create_directories(folder);
+        if (!reference.empty()) std::filesystem::create_directories(reference);
         for (const Clip& clip : clips) {
             Engine::WavData wav;
             wav.sampleRate = SampleRate;
             wav.channels = 1;
             wav.samples = Master(clip.render(), clip.peak);
-            // Written beside and renamed, so an interrupted build leaves no half file.
-            const auto file = folder / (std::string(clip.name) + ".wav");
-            const auto partial = folder / (std::string(clip.name) + ".wav.part");
-            Engine::WriteWav(partial, wav);
-            std::filesystem::rename(partial, file);
+            const std::string name = clip.name;
+            auto writeWav = [&](const std::filesystem::path& f) { Engine::WriteWav(f, wav); };
+            // One file per clip: a clip that changed its form leaves no older file behind.
+            std::filesystem::remove(folder / (name + (clip.music ? ".wav" : ".ogg")));
+            // Quality 0.5 keeps the music clean at about a tenth of its samples' size.
+            auto writeOgg = [&](const std::filesystem::path& f) {
+                WriteOgg(f, wav.samples, wav.channels, wav.sampleRate, 0.5f);
+            };
+            if (!clip.music) {
+                WriteAtomically(folder / (name + ".wav"), writeWav);
+                // A short clip to stream, for tests of streams across their loop's seam.
+                if (!reference.empty() && name == "excellent")
+                    WriteAtomically(reference / (name + ".ogg"), writeOgg);
+                continue;
+            }
+            WriteAtomically(folder / (name + ".ogg"), writeOgg);
+            if (!reference.empty()) WriteAtomically(reference / (name + ".wav"), writeWav);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "soundgen: %s\n", e.what());

@@ -1,6 +1,7 @@
-// The voices of an OpenAL output: one AL source per voice, one AL buffer per clip in use.
-// Shared by the device and loopback outputs (Base is AudioOutput or LoopbackAudioOutput).
-// Owns its context, sources and buffers; voices hold their clip so its buffer stays valid.
+// The voices of an OpenAL output: one AL source per voice, one AL buffer per held clip in use,
+// and for a streamed clip a queue of buffers refilled as it plays (AlStream). Shared by the
+// device and loopback outputs (Base is AudioOutput or LoopbackAudioOutput). Owns its context,
+// sources and buffers; voices hold their clip so its buffer (or stream) stays valid.
 #pragma once
 
 #include <AL/al.h>
@@ -11,6 +12,7 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/VoiceTable.h"
 #include "engine/backends/openal/AlContext.h"
+#include "engine/backends/openal/AlStream.h"
 
 namespace Engine {
 
@@ -21,7 +23,10 @@ public:
 
     explicit AlOutput(std::unique_ptr<AlContext> context) : _al(std::move(context)) {}
     ~AlOutput() override {
-        _voices.ForEach([](Voice& v) { alDeleteSources(1, &v.source); });
+        _voices.ForEach([](Voice& v) {
+            v.stream.reset();
+            alDeleteSources(1, &v.source);
+        });
         for (auto& [id, buffer] : _buffers) alDeleteBuffers(1, &buffer.name);
     }
 
@@ -47,6 +52,7 @@ public:
     void DestroyVoice(VoiceId id) override {
         Voice* v = _voices.Find(id);
         if (!v) return;
+        v->stream.reset();
         alSourceStop(v->source);
         alDeleteSources(1, &v->source);
         _voices.Remove(id);
@@ -55,11 +61,18 @@ public:
     void SetClip(VoiceId id, AudioClipRef clip) override {
         Voice* v = _voices.Find(id);
         if (!v) return;
+        v->stream.reset();
         alSourceStop(v->source);
         alSourcei(v->source, AL_BUFFER, 0);
         v->clip = std::move(clip);
         DropUnusedBuffers();
-        if (v->clip) alSourcei(v->source, AL_BUFFER, ALint(BufferOf(*v->clip)));
+        if (v->clip && v->clip->IsStreamed()) {
+            alSourcei(v->source, AL_LOOPING, AL_FALSE);  // the stream loops itself
+            v->stream = std::make_unique<AlStream>(v->source, *v->clip);
+            v->stream->SetLoop(v->loop);
+        } else if (v->clip) {
+            alSourcei(v->source, AL_BUFFER, ALint(BufferOf(*v->clip)));
+        }
         _al->Check("setting a clip");
     }
 
@@ -68,29 +81,44 @@ public:
         if (!v) return;
         alSourcef(v->source, AL_GAIN, p.gain);
         alSourcef(v->source, AL_PITCH, p.pitch);
-        alSourcei(v->source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+        v->loop = p.loop;
+        if (v->stream)
+            v->stream->SetLoop(p.loop);
+        else
+            alSourcei(v->source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
         _al->Check("setting gain, pitch and loop");
     }
 
     void Play(VoiceId id) override {
         Voice* v = _voices.Find(id);
         if (!v || !v->clip) return;
+        if (v->stream) return v->stream->Play(v->loop);
         alSourceRewind(v->source);  // a paused source would otherwise resume
         alSourcePlay(v->source);
     }
     void Stop(VoiceId id) override {
-        if (Voice* v = _voices.Find(id)) alSourceRewind(v->source);
+        Voice* v = _voices.Find(id);
+        if (!v) return;
+        if (v->stream)
+            v->stream->Stop();
+        else
+            alSourceRewind(v->source);
     }
     void Pause(VoiceId id) override {
+        Voice* v = _voices.Find(id);
+        if (v && v->stream) return v->stream->Pause();
         if (State(id) == VoiceState::Playing) alSourcePause(_voices.Find(id)->source);
     }
     void Resume(VoiceId id) override {
+        Voice* v = _voices.Find(id);
+        if (v && v->stream) return v->stream->Resume();
         if (State(id) == VoiceState::Paused) alSourcePlay(_voices.Find(id)->source);
     }
 
     VoiceState State(VoiceId id) const override {
         const Voice* v = _voices.Find(id);
         if (!v) return VoiceState::Stopped;
+        if (v->stream) return v->stream->State();
         ALint state = AL_STOPPED;
         alGetSourcei(v->source, AL_SOURCE_STATE, &state);
         return state == AL_PLAYING  ? VoiceState::Playing
@@ -101,6 +129,7 @@ public:
     double Position(VoiceId id) const override {
         const Voice* v = _voices.Find(id);
         if (!v || !v->clip) return 0.0;
+        if (v->stream) return double(v->stream->Position()) / v->clip->SampleRate();
         ALint sample = 0;
         alGetSourcei(v->source, AL_SAMPLE_OFFSET, &sample);
         return double(sample) / v->clip->SampleRate();
@@ -108,13 +137,24 @@ public:
 
     void SetMasterGain(float gain) override { alListenerf(AL_GAIN, gain); }
 
+    // Streams are refilled at the start of every frame.
+    void BeginFrame() override { PumpStreams(); }
+
 protected:
     AlContext& Al() { return *_al; }
+    // Refills the queues of streamed voices (a renderer of its own time calls it as it goes).
+    void PumpStreams() {
+        _voices.ForEach([](Voice& v) {
+            if (v.stream) v.stream->Pump();
+        });
+    }
 
 private:
     struct Voice {
         ALuint source = 0;
         AudioClipRef clip;
+        std::unique_ptr<AlStream> stream;  // for a streamed clip
+        bool loop = false;
     };
     struct Buffer {
         std::weak_ptr<const AudioClip> clip;

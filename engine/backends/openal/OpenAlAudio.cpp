@@ -43,6 +43,7 @@ public:
         _scratch.resize(Chunk);
         while (frames > 0) {
             const std::size_t n = std::min(frames, Chunk);
+            PumpStreams();  // a long render outlasts a stream's queue
             _render(Al().Device(), _scratch.data(), ALCsizei(n));
             if (_capture) _captured.insert(_captured.end(), _scratch.begin(), _scratch.begin() + n);
             frames -= n;

@@ -68,6 +68,30 @@ TEST_F(AudioClipLibraryTest, MissingBrokenAndBadNamesAreRefusedClearly) {
     EXPECT_EQ(library.Count(), 0u);
 }
 
+// What scene files use: the file must be there, and is read when the clip is first used.
+TEST_F(AudioClipLibraryTest, AReferenceReadsTheFileOnlyWhenTheClipIsFirstUsed) {
+    AudioClipLibrary library(sounds);
+    const Engine::AudioClipRef broken = library.Reference("broken");
+    EXPECT_EQ(library.Reference("broken"), broken);
+    try {
+        broken->Load();
+        FAIL() << "no error";
+    } catch (const Engine::WavError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  (sounds / "broken.wav").string() + ": not a RIFF/WAVE file");
+    }
+    EXPECT_THROW(broken->Frames(), Engine::WavError) << "reported again at the next use";
+
+    const Engine::AudioClipRef beep = library.Reference("beep");
+    std::filesystem::remove(sounds / "beep.wav");
+    EXPECT_THROW(beep->Frames(), Engine::WavError) << "read at its first use, not before";
+    EXPECT_THROW(library.Reference("nothing"), Engine::WavError);
+
+    const Engine::AudioClipRef duet = library.Reference("duet");
+    EXPECT_EQ(duet->Frames(), 22050u);
+    EXPECT_FALSE(duet->IsStreamed());
+}
+
 TEST_F(AudioClipLibraryTest, LoadAllStopsAtABrokenFileAndLoadsTheRestWhenItIsGone) {
     AudioClipLibrary library(sounds);
     EXPECT_THROW(library.LoadAll(), Engine::WavError);

@@ -1,4 +1,5 @@
-// The game's sounds as the build generated them: measured, since nobody listens in a test.
+// The game's sounds as the build generated them, read as the game reads them (the music
+// decoded from its Ogg Vorbis files): measured, since nobody listens in a test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <ostream>
 #include <span>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/WavFile.h"
 
 namespace {
@@ -15,9 +18,11 @@ struct SoundCase {
     const char* name;
     double minSeconds, maxSeconds;
     bool loops;
-    // FNV-1a of the sample bytes. The generator writes the same bytes with any compiler,
-    // build type or machine; change these only together with the generator.
+    // FNV-1a of the generator's sample bytes (for the music, as it wrote them before encoding).
+    // The generator makes the same samples with any compiler, build type or machine; change
+    // these only together with the generator.
     std::uint64_t hash;
+    bool streamed = false;  // music: an Ogg Vorbis file, played from a stream
 };
 
 void PrintTo(const SoundCase& c, std::ostream* os) {
@@ -26,9 +31,21 @@ void PrintTo(const SoundCase& c, std::ostream* os) {
 
 class GeneratedSoundTest : public testing::TestWithParam<SoundCase> {
 protected:
+    // The clip's samples as the game plays them.
     static Engine::WavData Read(const char* name) {
-        return Engine::ReadWav(std::filesystem::path(TR_CONTENT_DIR) / "sounds" /
-                               (std::string(name) + ".wav"));
+        Engine::AudioClipLibrary library(std::filesystem::path(TR_CONTENT_DIR) / "sounds");
+        const Engine::AudioClipRef clip = library.Get(name);
+        Engine::WavData out{clip->SampleRate(), clip->Channels(), {}};
+        out.samples.resize(clip->Frames() * std::size_t(clip->Channels()));
+        const std::size_t frames = clip->OpenStream()->Read(out.samples);
+        EXPECT_EQ(frames, clip->Frames()) << "the stream ends early";
+        return out;
+    }
+    // The samples the generator made.
+    static Engine::WavData Generated(const SoundCase& c) {
+        return c.streamed ? Engine::ReadWav(std::filesystem::path(TR_SOUND_REFERENCE_DIR) /
+                                            (std::string(c.name) + ".wav"))
+                          : Read(c.name);
     }
     static double Level(std::int16_t s) { return std::abs(double(s)) / 32768.0; }
     static double Peak(std::span<const std::int16_t> s) {
@@ -74,9 +91,29 @@ TEST_P(GeneratedSoundTest, JoinsItsLoopOrStartsAndEndsInSilence) {
     }
 }
 
+// The music is encoded lossily: what the game decodes stays close to what was generated.
+class GeneratedMusicTest : public GeneratedSoundTest {};
+
+TEST_P(GeneratedMusicTest, IsStoredCompressedAndPlaysAsTheGeneratorMadeIt) {
+    const SoundCase& c = GetParam();
+    const auto sounds = std::filesystem::path(TR_CONTENT_DIR) / "sounds";
+    EXPECT_TRUE(std::filesystem::exists(sounds / (std::string(c.name) + ".ogg")));
+    EXPECT_FALSE(std::filesystem::exists(sounds / (std::string(c.name) + ".wav")));
+    const Engine::WavData played = Read(c.name), made = Generated(c);
+    ASSERT_EQ(played.samples.size(), made.samples.size());
+    double signal = 0.0, noise = 0.0;
+    for (std::size_t i = 0; i < made.samples.size(); ++i) {
+        const double m = made.samples[i], d = double(played.samples[i]) - m;
+        signal += m * m;
+        noise += d * d;
+    }
+    const double snrDb = noise > 0.0 ? 10.0 * std::log10(signal / noise) : 1000.0;
+    EXPECT_GT(snrDb, 20.0) << "signal to noise " << snrDb << " dB";
+}
+
 TEST_P(GeneratedSoundTest, IsTheSameOnEveryBuild) {
     std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (std::int16_t s : Read(GetParam().name).samples)
+    for (std::int16_t s : Generated(GetParam()).samples)
         for (int byte = 0; byte < 2; ++byte) {
             hash ^= std::uint8_t(std::uint16_t(s) >> (8 * byte));
             hash *= 0x100000001b3ull;
@@ -84,14 +121,16 @@ TEST_P(GeneratedSoundTest, IsTheSameOnEveryBuild) {
     EXPECT_EQ(hash, GetParam().hash) << std::hex << "0x" << hash;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Game, GeneratedSoundTest,
-    testing::Values(SoundCase{"Quorvane_BGM", 15.0, 30.0, true, 0xd429ae4826faec54},
-                    SoundCase{"Crazy_Fire", 5.0, 30.0, true, 0x32de5255f74ccf35},
-                    SoundCase{"GizaGiza", 5.0, 30.0, true, 0x47350ec3b3b279c8},
-                    SoundCase{"excellent", 0.2, 1.0, false, 0xbc28b4fdee1e3966},
-                    SoundCase{"cheer", 1.0, 2.0, false, 0xef430d4626fe3ab1},
-                    SoundCase{"awww", 0.5, 2.0, false, 0x5ebe0bed4bfe0924}),
-    [](const auto& info) { return std::string(info.param.name); });
+const SoundCase Music[] = {{"Quorvane_BGM", 15.0, 30.0, true, 0xd429ae4826faec54, true},
+                           {"Crazy_Fire", 5.0, 30.0, true, 0x32de5255f74ccf35, true},
+                           {"GizaGiza", 5.0, 30.0, true, 0x47350ec3b3b279c8, true}};
+const SoundCase Effects[] = {{"excellent", 0.2, 1.0, false, 0xbc28b4fdee1e3966},
+                             {"cheer", 1.0, 2.0, false, 0xef430d4626fe3ab1},
+                             {"awww", 0.5, 2.0, false, 0x5ebe0bed4bfe0924}};
+const auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(Music, GeneratedSoundTest, testing::ValuesIn(Music), CaseName);
+INSTANTIATE_TEST_SUITE_P(Effects, GeneratedSoundTest, testing::ValuesIn(Effects), CaseName);
+INSTANTIATE_TEST_SUITE_P(Music, GeneratedMusicTest, testing::ValuesIn(Music), CaseName);
 
 }  // namespace

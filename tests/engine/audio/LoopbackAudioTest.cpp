@@ -1,6 +1,7 @@
 // What sources really sound like: OpenAL's loopback device renders into memory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <span>
 
 #include "AudioTestSupport.h"
@@ -142,6 +143,95 @@ TEST(OpenAlOutputTest, WithoutASoundDeviceTheGameRunsSilentAndSaysSoOnce) {
             line.message.find("without sound") != std::string::npos)
             ++warnings;
     EXPECT_EQ(warnings, 1);
+}
+
+// --- streamed clips ---------------------------------------------------------------------
+
+// A streamed clip (Ogg Vorbis, decoded as it plays) sounds as the same clip decoded whole:
+// across the refills of its buffers, and when looping across its seam; a one-shot ends.
+struct StreamCase {
+    const char* name;
+    bool loop;
+    double plays;  // how many times the clip's length to render
+};
+void PrintTo(const StreamCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LoopbackStreamTest : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(LoopbackStreamTest, SoundsAsItsSamplesDecodedWhole) {
+    const StreamCase& c = GetParam();
+    auto out = Engine::CreateLoopbackOutput(Rate);
+    const auto clip = Engine::AudioClip::FromFile(
+        "excellent", std::filesystem::path(TR_SOUND_REFERENCE_DIR) / "excellent.ogg");
+    ASSERT_TRUE(clip->IsStreamed());
+    ASSERT_EQ(clip->SampleRate(), Rate);
+    const std::size_t length = clip->Frames();
+    std::vector<std::int16_t> whole(length);
+    ASSERT_EQ(clip->OpenStream()->Read(whole), length);
+
+    const auto voice = out->CreateVoice();
+    out->SetClip(voice, clip);
+    out->SetParams(voice, {1.0f, 1.0f, c.loop});
+    out->SetMasterGain(1.0f);
+    out->Play(voice);
+    const auto total = static_cast<std::size_t>(c.plays * double(length));
+    for (std::size_t done = 0; done < total; done += Rate / 30) {  // frames of a 30 Hz game
+        out->BeginFrame();
+        out->Advance(1.0f / 30.0f);
+        if (c.loop || done + Rate / 30 < length) {
+            EXPECT_EQ(out->State(voice), Engine::VoiceState::Playing) << "at frame " << done;
+        }
+    }
+    const std::vector<float> sound = out->TakeCaptured();
+    ASSERT_GE(sound.size(), total);
+    double worst = 0.0;
+    const std::size_t heard = c.loop ? total : length;
+    for (std::size_t i = 256; i < heard; ++i)  // past the ramp that starts a source
+        worst = std::max(worst, std::abs(sound[i] - whole[i % length] / 32768.0));
+    EXPECT_LT(worst, 2e-3) << "the stream strays from the clip";
+    if (!c.loop) {
+        EXPECT_EQ(out->State(voice), Engine::VoiceState::Stopped);
+        EXPECT_LT(AudioTest::Peak(std::span(sound).subspan(length + 256)), 1e-4);
+    } else {
+        EXPECT_NEAR(out->Position(voice), double(total % length) / Rate, 0.05);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plays, LoopbackStreamTest,
+                         testing::Values(StreamCase{"Looping", true, 3.2},
+                                         StreamCase{"Once", false, 1.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoopbackStreamStateTest, PauseHoldsItsPlaceAndStopRewinds) {
+    auto out = Engine::CreateLoopbackOutput(Rate);
+    const auto clip = Engine::AudioClip::FromFile(
+        "music", std::filesystem::path(TR_CONTENT_DIR) / "sounds" / "Quorvane_BGM.ogg");
+    const auto voice = out->CreateVoice();
+    out->SetClip(voice, clip);
+    out->SetMasterGain(1.0f);
+    out->Play(voice);
+    for (int f = 0; f < 30; ++f) {  // a second: several buffers played out and refilled
+        out->BeginFrame();
+        out->Advance(1.0f / 30.0f);
+    }
+    EXPECT_NEAR(out->Position(voice), 1.0, 0.05);
+    out->Pause(voice);
+    for (int f = 0; f < 10; ++f) {
+        out->BeginFrame();
+        out->Advance(1.0f / 30.0f);
+    }
+    EXPECT_EQ(out->State(voice), Engine::VoiceState::Paused);
+    EXPECT_NEAR(out->Position(voice), 1.0, 0.05);
+    out->Resume(voice);
+    out->BeginFrame();
+    out->Advance(0.5f);
+    EXPECT_EQ(out->State(voice), Engine::VoiceState::Playing);
+    EXPECT_NEAR(out->Position(voice), 1.5, 0.05);
+    out->Stop(voice);
+    EXPECT_EQ(out->State(voice), Engine::VoiceState::Stopped);
+    EXPECT_EQ(out->Position(voice), 0.0);
 }
 
 }  // namespace

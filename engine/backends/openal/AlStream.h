@@ -1,0 +1,61 @@
+// A streamed clip on one OpenAL source: a few buffers queued on the source and refilled from
+// the clip's stream as they play out, so a long clip plays without being held whole. Looping
+// happens here (the source itself never loops). Owned by the voice whose source it feeds;
+// main thread only, with that voice's context current.
+#pragma once
+
+#include <AL/al.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioOutput.h"
+
+namespace Engine {
+
+class AlStream {
+public:
+    static constexpr int BufferCount = 4;
+    static constexpr std::size_t BufferFrames = 8192;  // about 0.19 s at 44.1 kHz
+
+    // Reads `clip` (which the caller keeps) on `source`. Throws WavError as the clip's stream.
+    AlStream(ALuint source, const AudioClip& clip);
+    ~AlStream();  // takes its buffers off the source
+    AlStream(const AlStream&) = delete;
+    AlStream& operator=(const AlStream&) = delete;
+
+    // From the first frame, whatever the state.
+    void Play(bool loop);
+    void Stop();
+    void Pause();
+    void Resume();
+    void SetLoop(bool loop) { _loop = loop; }
+    // Refills the buffers that have played out and restarts a source that ran dry while
+    // playing. Called at least once a frame.
+    void Pump();
+
+    VoiceState State() const;
+    // Frames into the clip of the sample being played.
+    std::uint64_t Position() const;
+
+private:
+    void Clear();              // stops the source and takes every buffer off it
+    bool Fill(ALuint buffer);  // false once the clip has nothing more to give
+    ALint SourceState() const;
+
+    ALuint _source;
+    const AudioClip& _clip;
+    std::unique_ptr<AudioStream> _stream;
+    std::array<ALuint, BufferCount> _buffers{};
+    std::array<std::size_t, BufferCount> _bufferFrames{};  // what each buffer holds
+    std::vector<std::int16_t> _scratch;
+    std::uint64_t _played = 0;  // frames of the buffers taken off the source since Play
+    bool _loop = false;
+    bool _ended = false;  // the clip's last frame is queued (not looping)
+    VoiceState _state = VoiceState::Stopped;
+};
+
+}  // namespace Engine
