@@ -21,6 +21,19 @@ std::unordered_map<std::type_index, Facts>& Table() {
     return table;
 }
 
+// Looked up by the type_info's address first: hashing the class's name at every lookup showed
+// in the start-up (a scene's activation asks for hundreds). The name still decides where
+// addresses differ (one class seen from two shared objects); entries are never removed, so
+// the addresses of the facts stay valid.
+const Facts* Find(const std::type_info& type) {
+    static std::unordered_map<const std::type_info*, const Facts*> byAddress;
+    if (auto it = byAddress.find(&type); it != byAddress.end()) return it->second;
+    auto it = Table().find(type);
+    if (it == Table().end()) return nullptr;
+    byAddress.emplace(&type, &it->second);
+    return &it->second;
+}
+
 std::string Demangle(const char* mangled) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> text(
@@ -31,20 +44,19 @@ std::string Demangle(const char* mangled) {
 }  // namespace
 
 std::string TypeNameOf(const std::type_info& type) {
-    auto it = Table().find(type);
-    if (it != Table().end() && !it->second.name.empty()) return it->second.name;
+    const Facts* facts = Find(type);
+    if (facts && !facts->name.empty()) return facts->name;
     return Demangle(type.name());
 }
 
 int ExecutionOrderOf(const std::type_info& type) {
-    auto it = Table().find(type);
-    return it == Table().end() ? 0 : it->second.order;
+    const Facts* facts = Find(type);
+    return facts ? facts->order : 0;
 }
 
 const OperationInfo* FindOperationOf(const std::type_info& type, std::string_view name) {
-    auto it = Table().find(type);
-    return it == Table().end() || !it->second.findOperation ? nullptr
-                                                            : it->second.findOperation(name);
+    const Facts* facts = Find(type);
+    return !facts || !facts->findOperation ? nullptr : facts->findOperation(name);
 }
 
 void SetTypeName(const std::type_info& type, std::string name) {

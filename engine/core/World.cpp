@@ -17,9 +17,17 @@ std::vector<std::function<void()>>& BeforeFirstSceneLoadHooks() {
     return hooks;
 }
 
-bool RunsBefore(const Component& a, const Component& b) {
-    const int oa = a.ExecutionOrder(), ob = b.ExecutionOrder();
-    return oa != ob ? oa < ob : a.Sequence() < b.Sequence();
+// Sorts by execution order, ties in creation order, looking each class's order up once per
+// component rather than at every comparison (a scene's activation sorts hundreds).
+template <class T>
+void SortByExecutionOrder(std::vector<T*>& items) {
+    std::vector<std::pair<int, T*>> keyed;
+    keyed.reserve(items.size());
+    for (T* item : items) keyed.emplace_back(item->ExecutionOrder(), item);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->Sequence() < b.second->Sequence();
+    });
+    for (std::size_t i = 0; i < items.size(); ++i) items[i] = keyed[i].second;
 }
 
 }  // namespace
@@ -168,8 +176,7 @@ Scene& World::ActivateScene(std::unique_ptr<Scene> staged) {
             return true;
         });
     for (Component* c : components) c->_sequence = _nextSequence++;  // scene order
-    std::stable_sort(components.begin(), components.end(),
-                     [](const Component* a, const Component* b) { return RunsBefore(*a, *b); });
+    SortByExecutionOrder(components);
     std::vector<Handle> handles;
     handles.reserve(components.size());
     for (Component* c : components) handles.push_back(c->GetHandle());
@@ -375,8 +382,7 @@ void World::RunStarts() {
             b->_startQueued = false;
             if (!b->_started && b->_enableHooked) due.push_back(b);
         }
-    std::stable_sort(due.begin(), due.end(),
-                     [](const Behaviour* a, const Behaviour* b) { return RunsBefore(*a, *b); });
+    SortByExecutionOrder(due);
     std::vector<Handle> handles;
     for (Behaviour* b : due) handles.push_back(b->GetHandle());
     for (Handle h : handles) {

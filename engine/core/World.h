@@ -22,8 +22,8 @@
 //   first frame, step 4 .................... RunStarts (queued by Enable)
 //   per frame, late, physics step .......... RunUpdates (5), RunLateUpdates (10),
 //                                            RunFixedUpdates (3), over BehaviourList
-//   execution order, ties in creation ...... RunsBefore, BehaviourList (the sequence is set
-//                                            by OnAttached and ActivateScene)
+//   execution order, ties in creation ...... SortByExecutionOrder, BehaviourList (the
+//                                            sequence is set by OnAttached and ActivateScene)
 //   trigger entry and exit ................. SendTriggerEnter, SendTriggerExit (disabled
 //                                            behaviours too, so a contact can enable one)
 //   pause and resume ....................... SendPause
