@@ -142,8 +142,10 @@ void Renderer::SortOpaque() {
     for (std::size_t g = 0; g < _groups.size(); ++g)
         _groups[g].end = g + 1 < _groups.size() ? _groups[g + 1].begin
                                                 : static_cast<std::uint32_t>(_opaque.size());
-    std::stable_sort(_groups.begin(), _groups.end(), [&](const Group& a, const Group& b) {
-        return _opaque[a.begin].viewDistance < _opaque[b.begin].viewDistance;
+    // Ties keep the mesh order (no stable sort: it would allocate every frame).
+    std::sort(_groups.begin(), _groups.end(), [&](const Group& a, const Group& b) {
+        const float da = _opaque[a.begin].viewDistance, db = _opaque[b.begin].viewDistance;
+        return da != db ? da < db : a.begin < b.begin;
     });
     _sorted.clear();
     for (const Group& g : _groups)
