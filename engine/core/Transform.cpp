@@ -208,9 +208,12 @@ void Transform::SetLocalScale(glm::vec3 s) {
 
 glm::mat4 Transform::LocalToWorld() const {
     if (!_worldStale) return _world;
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
-                            glm::mat4_cast(_localRotation) *
-                            glm::scale(glm::mat4(1.0f), _localScale);
+    // Rotation times scale with the translation set in: what translate * rotate * scale
+    // gives, without the two full products.
+    const glm::mat3 r = glm::mat3_cast(_localRotation);
+    glm::mat4 local(1.0f);
+    for (int i = 0; i < 3; ++i) local[i] = glm::vec4(r[i] * _localScale[i], 0.0f);
+    local[3] = glm::vec4(_localPosition, 1.0f);
     _world = _parent ? _parent->LocalToWorld() * local : local;
     _worldVersion = ++g_worldVersions;
     _worldStale = false;

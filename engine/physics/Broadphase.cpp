@@ -78,11 +78,14 @@ void Broadphase::Rebuild(const std::vector<Proxy>& proxies) {
     std::sort(_bodies.begin(), _bodies.end(), byLow);
     std::sort(_statics.begin(), _statics.end(), byLow);
     _staticLows.resize(_statics.size());
+    _staticBoxes.resize(_statics.size());
     _sortedLow.resize(proxies.size());
     for (std::size_t k = 0; k < _statics.size(); ++k) {
-        _staticLows[k] = proxies[_statics[k]].bounds.min[axis];
+        _staticBoxes[k] = proxies[_statics[k]].bounds;
+        _staticLows[k] = _staticBoxes[k].min[axis];
         _sortedLow[_statics[k]] = _staticLows[k];
     }
+    _hint.assign(proxies.size(), 0);
     _moved.assign(proxies.size(), 0);
     _movedList.clear();
     _movedList.reserve(proxies.size());
@@ -113,13 +116,37 @@ void Broadphase::SortBodies(const std::vector<Proxy>& proxies) {
     }
 }
 
+std::size_t Broadphase::FirstReaching(std::uint32_t body, float from) {
+    const std::size_t n = _staticLows.size();
+    std::size_t k = std::min<std::size_t>(_hint[body], n);
+    if (k < n && _staticLows[k] < from) {
+        // Forward a few; a long way (a body put back to the start) by binary search.
+        for (int steps = 0; k < n && _staticLows[k] < from; ++k)
+            if (++steps == 8) {
+                k = static_cast<std::size_t>(
+                    std::lower_bound(_staticLows.begin() + k, _staticLows.end(), from) -
+                    _staticLows.begin());
+                break;
+            }
+    } else {
+        for (int steps = 0; k > 0 && _staticLows[k - 1] >= from; --k)
+            if (++steps == 8) {
+                k = static_cast<std::size_t>(
+                    std::lower_bound(_staticLows.begin(), _staticLows.begin() + k, from) -
+                    _staticLows.begin());
+                break;
+            }
+    }
+    _hint[body] = static_cast<std::uint32_t>(k);
+    return k;
+}
+
 void Broadphase::MoveStatic(std::uint32_t proxy, const std::vector<Proxy>& proxies) {
     const Aabb& b = proxies[proxy].bounds;
     // The reach only grows between rebuilds: a longer one costs a few more candidates, never
     // a missed pair.
     _longestStatic = std::max(_longestStatic, b.max[_axis] - b.min[_axis]);
     const float was = _sortedLow[proxy], now = b.min[_axis];
-    if (was == now) return;  // moved across the axis only: the order stands
 
     auto at = std::lower_bound(_staticLows.begin(), _staticLows.end(), was);
     std::size_t k = static_cast<std::size_t>(at - _staticLows.begin());
@@ -129,6 +156,8 @@ void Broadphase::MoveStatic(std::uint32_t proxy, const std::vector<Proxy>& proxi
         Rebuild(proxies);
         return;
     }
+    _staticBoxes[k] = b;
+    if (was == now) return;  // moved across the axis only: the order stands
     std::size_t target = static_cast<std::size_t>(
         std::lower_bound(_staticLows.begin(), _staticLows.end(), now) - _staticLows.begin());
     if (target > k) --target;  // counted without the proxy itself
@@ -140,6 +169,7 @@ void Broadphase::MoveStatic(std::uint32_t proxy, const std::vector<Proxy>& proxi
     };
     shift(_statics);
     shift(_staticLows);
+    shift(_staticBoxes);
     _staticLows[target] = now;
     _sortedLow[proxy] = now;
 }

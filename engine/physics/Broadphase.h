@@ -48,9 +48,15 @@ private:
     void MoveStatic(std::uint32_t proxy, const std::vector<Proxy>& proxies);
     void MeasureLongestStatic(const std::vector<Proxy>& proxies);
 
+    // Where the statics that can reach a body start: from its place at the last step (a body
+    // moves past few statics in one), else by binary search.
+    std::size_t FirstReaching(std::uint32_t body, float from);
+
     std::vector<std::uint32_t> _bodies;   // proxies with a body, by low end on the axis
     std::vector<std::uint32_t> _statics;  // the rest, the same way
     std::vector<float> _staticLows;       // their low ends, in the same order
+    std::vector<Aabb> _staticBoxes;       // their bounds, in the same order (read in a row)
+    std::vector<std::uint32_t> _hint;     // per proxy: its FirstReaching at the last step
     std::vector<float> _sortedLow;        // per proxy: the low end it is sorted by
     std::vector<std::uint8_t> _moved;     // per proxy: reported moved since the last Update
     std::vector<std::uint32_t> _movedList;
@@ -82,14 +88,16 @@ void Broadphase::Update(const std::vector<Proxy>& proxies, F&& onCandidate) {
             if (b.bounds.min[axis] > a.bounds.max[axis]) break;
             check(_bodies[i], _bodies[j]);
         }
-        // The statics: only those starting within reach can overlap.
-        const float from = a.bounds.min[axis] - _longestStatic;
-        std::size_t k = static_cast<std::size_t>(
-            std::lower_bound(_staticLows.begin(), _staticLows.end(), from) - _staticLows.begin());
-        for (; k < _statics.size(); ++k) {
-            if (_staticLows[k] > a.bounds.max[axis]) break;
-            const Proxy& b = proxies[_statics[k]];
-            if (b.bounds.max[axis] < a.bounds.min[axis]) continue;
+        // The statics: only those starting within reach can overlap, and their bounds are
+        // read in a row; the proxy itself only for a pair that overlaps.
+        const Aabb& box = a.bounds;
+        for (std::size_t k = FirstReaching(_bodies[i], box.min[axis] - _longestStatic);
+             k < _statics.size(); ++k) {
+            if (_staticLows[k] > box.max[axis]) break;
+            const Aabb& b = _staticBoxes[k];
+            if (b.max[axis] < box.min[axis] || b.min[o1] > box.max[o1] || box.min[o1] > b.max[o1] ||
+                b.min[o2] > box.max[o2] || box.min[o2] > b.max[o2])
+                continue;
             check(_bodies[i], _statics[k]);
         }
     }

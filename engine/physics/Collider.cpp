@@ -12,32 +12,6 @@ namespace {
 
 constexpr float Degenerate = 1e-12f;
 
-// The scale and unit direction of each axis of a world matrix. A zero axis keeps a unit
-// direction so that shapes stay well formed (and flat).
-struct AxisFrame {
-    glm::vec3 scale;
-    glm::mat3 axes;
-};
-
-AxisFrame Decompose(const glm::mat4& m) {
-    AxisFrame f;
-    for (int i = 0; i < 3; ++i) f.scale[i] = glm::length(glm::vec3(m[i]));
-    // Right angles are kept even when a rotated parent's non-uniform scale shears the chain.
-    glm::vec3 x = f.scale.x > Degenerate ? glm::vec3(m[0]) / f.scale.x : glm::vec3(1, 0, 0);
-    glm::vec3 y = glm::vec3(m[1]) - x * glm::dot(x, glm::vec3(m[1]));
-    const float ly = glm::length(y);
-    if (ly > Degenerate) {
-        y /= ly;
-    } else {
-        y = std::abs(x.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
-        y = glm::normalize(y - x * glm::dot(x, y));
-    }
-    glm::vec3 z = glm::cross(x, y);
-    if (glm::dot(z, glm::vec3(m[2])) < 0.0f) z = -z;  // mirrored chains keep their handedness
-    f.axes = glm::mat3(x, y, z);
-    return f;
-}
-
 glm::vec3 WorldPoint(const glm::mat4& m, glm::vec3 local) {
     return glm::vec3(m * glm::vec4(local, 1.0f));
 }
@@ -62,8 +36,27 @@ void Collider::OnDisable() {
 
 // --- shape ----------------------------------------------------------------------------------
 
+Collider::AxisFrame Collider::Decompose(const glm::mat4& m) {
+    AxisFrame f;
+    for (int i = 0; i < 3; ++i) f.scale[i] = glm::length(glm::vec3(m[i]));
+    glm::vec3 x = f.scale.x > Degenerate ? glm::vec3(m[0]) / f.scale.x : glm::vec3(1, 0, 0);
+    glm::vec3 y = glm::vec3(m[1]) - x * glm::dot(x, glm::vec3(m[1]));
+    const float ly = glm::length(y);
+    if (ly > Degenerate) {
+        y /= ly;
+    } else {
+        y = std::abs(x.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+        y = glm::normalize(y - x * glm::dot(x, y));
+    }
+    glm::vec3 z = glm::cross(x, y);
+    if (glm::dot(z, glm::vec3(m[2])) < 0.0f) z = -z;  // mirrored chains keep their handedness
+    f.axes = glm::mat3(x, y, z);
+    return f;
+}
+
 WorldShape Collider::ComputeWorldShape() const {
-    return BuildShape(GetTransform().LocalToWorld());
+    const glm::mat4 m = GetTransform().LocalToWorld();
+    return BuildShape(m, Decompose(m));
 }
 
 PhysicsBody* Collider::AttachedBody() const {
@@ -86,7 +79,14 @@ bool Collider::Refresh(std::uint64_t bodyEpoch) {
     _builtWorldVersion = placement;
     _builtCenter = center;
     _builtParameters = parameters;
-    _shape = ComputeWorldShape();
+    const glm::mat4 m = GetTransform().LocalToWorld();
+    const glm::mat3 basis(m);
+    if (!_frameKnown || basis != _frameBasis) {
+        _frameBasis = basis;
+        _frame = Decompose(m);
+        _frameKnown = true;
+    }
+    _shape = BuildShape(m, _frame);
     _bounds = _shape.Bounds();
     return true;
 }
@@ -100,19 +100,16 @@ void Collider::RefreshBody(std::uint64_t bodyEpoch) {
     _bodyKey = body ? body->GetHandle() : Handle{};
 }
 
-WorldShape BoxCollider::BuildShape(const glm::mat4& m) const {
-    const AxisFrame f = Decompose(m);
+WorldShape BoxCollider::BuildShape(const glm::mat4& m, const AxisFrame& f) const {
     return WorldShape::Box(WorldPoint(m, center), f.axes, glm::abs(size) * 0.5f * f.scale);
 }
 
-WorldShape SphereCollider::BuildShape(const glm::mat4& m) const {
-    const AxisFrame f = Decompose(m);
+WorldShape SphereCollider::BuildShape(const glm::mat4& m, const AxisFrame& f) const {
     const float s = std::max({f.scale.x, f.scale.y, f.scale.z});
     return WorldShape::Sphere(WorldPoint(m, center), std::abs(radius) * s);
 }
 
-WorldShape CapsuleCollider::BuildShape(const glm::mat4& m) const {
-    const AxisFrame f = Decompose(m);
+WorldShape CapsuleCollider::BuildShape(const glm::mat4& m, const AxisFrame& f) const {
     const int axis = static_cast<int>(direction);
     const int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
     const float worldRadius = std::abs(radius) * std::max(f.scale[o1], f.scale[o2]);

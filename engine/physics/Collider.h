@@ -59,8 +59,15 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 
-    // The world shape for the object's local-to-world matrix.
-    virtual WorldShape BuildShape(const glm::mat4& localToWorld) const = 0;
+    // The scale and unit direction of each axis of a local-to-world matrix; right angles are
+    // kept even where a rotated parent's non-uniform scale shears the chain.
+    struct AxisFrame {
+        glm::vec3 scale{1.0f};
+        glm::mat3 axes{1.0f};
+    };
+    static AxisFrame Decompose(const glm::mat4& localToWorld);
+    // The world shape for the object's local-to-world matrix and its axis frame.
+    virtual WorldShape BuildShape(const glm::mat4& localToWorld, const AxisFrame& frame) const = 0;
     // Every field BuildShape reads besides `center`, so that edits are noticed.
     virtual glm::vec4 ShapeParameters() const = 0;
 
@@ -75,6 +82,10 @@ private:
     void RefreshBody(std::uint64_t bodyEpoch);
 
     std::uint64_t _builtWorldVersion = 0;  // Transform::WorldVersion the shape was built for
+    // The axis frame of the last matrix, kept while only its translation changes (a runner).
+    glm::mat3 _frameBasis{0.0f};
+    AxisFrame _frame;
+    bool _frameKnown = false;
     glm::vec3 _builtCenter{0.0f};
     glm::vec4 _builtParameters{0.0f};
     WorldShape _shape;
@@ -95,7 +106,7 @@ public:
     ShapeKind Kind() const override { return ShapeKind::Box; }
 
 protected:
-    WorldShape BuildShape(const glm::mat4& localToWorld) const override;
+    WorldShape BuildShape(const glm::mat4& localToWorld, const AxisFrame& frame) const override;
     glm::vec4 ShapeParameters() const override { return {size, 0.0f}; }
 };
 
@@ -106,7 +117,7 @@ public:
     ShapeKind Kind() const override { return ShapeKind::Sphere; }
 
 protected:
-    WorldShape BuildShape(const glm::mat4& localToWorld) const override;
+    WorldShape BuildShape(const glm::mat4& localToWorld, const AxisFrame& frame) const override;
     glm::vec4 ShapeParameters() const override { return {radius, 0.0f, 0.0f, 0.0f}; }
 };
 
@@ -122,7 +133,7 @@ public:
     ShapeKind Kind() const override { return ShapeKind::Capsule; }
 
 protected:
-    WorldShape BuildShape(const glm::mat4& localToWorld) const override;
+    WorldShape BuildShape(const glm::mat4& localToWorld, const AxisFrame& frame) const override;
     glm::vec4 ShapeParameters() const override {
         return {radius, height, static_cast<float>(direction), 0.0f};
     }
