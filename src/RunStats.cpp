@@ -32,6 +32,14 @@ RunStats::RunStats(Engine::FrameLoop& loop, double everySeconds) : _loop(loop) {
         const auto* f = LastDrawn();
         return f ? f->cpuMs : 0.0;
     });
+    // The GPU's own time where the driver can measure it; "draw ms" is the renderer's time on
+    // this thread either way.
+    Engine::Renderer* renderer = Engine::Renderer::Current();
+    if (renderer && renderer->Backend().MeasuresGpuTime())
+        _stats.AddFigure("gpu ms", [] {
+            const auto* f = LastDrawn();
+            return f && f->gpuMs >= 0.0 ? f->gpuMs : 0.0;
+        });
     if (HeapCounter::Available()) {
         HeapCounter::SetCounting(true);
         _stats.AddFigure(

@@ -53,6 +53,8 @@ public:
 
     // Of the frame last ended; backends that draw nothing report nothing.
     virtual BackendFigures LastFigures() const { return {}; }
+    // Whether LastFigures can carry the GPU's time (a timer query).
+    virtual bool MeasuresGpuTime() const { return false; }
 };
 
 }  // namespace Engine

@@ -49,6 +49,7 @@ Gles3RenderBackend::Gles3RenderBackend(std::function<void()> swapBuffers)
                    _ui->Uniform("u_alphaOnly")};
 
     glGenBuffers(1, &_instanceBuffer);
+    _gpuTimer = std::make_unique<GpuTimer>();
 
     glGenVertexArrays(1, &_uiVao);
     glGenBuffers(1, &_uiVertices);
@@ -79,6 +80,7 @@ Gles3RenderBackend::Gles3RenderBackend(std::function<void()> swapBuffers)
 
 Gles3RenderBackend::~Gles3RenderBackend() {
     const ForeignAllocations driver;
+    _gpuTimer.reset();
     if (GpuResources::Listener() == this) GpuResources::SetListener(nullptr);
     for (auto& [id, m] : _meshes) {
         glDeleteVertexArrays(1, &m.vao);
@@ -219,6 +221,7 @@ void Gles3RenderBackend::BeginFrame(const FrameSetup& setup) {
     const ForeignAllocations driver;  // a resized window gets new buffers on first use
     _setup = setup;
     _counting = {};
+    _gpuTimer->Begin();
     // Sizes beyond what the GPU can hold are drawn at the largest it can, then scaled.
     glm::ivec2 size = setup.screenSize;
     if (size.x > _maxTargetSize || size.y > _maxTargetSize) {
@@ -410,6 +413,7 @@ void Gles3RenderBackend::DrawUi(const UiBatch& batch) {
 
 void Gles3RenderBackend::EndFrame() {
     ClearPendingBlack();
+    _gpuTimer->End();
     if (_offscreenActive) {
         const ForeignAllocations driver;  // the window's buffers, new after a resize
         const PixelRect& r = _setup.pictureRect;
@@ -424,6 +428,7 @@ void Gles3RenderBackend::EndFrame() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     _figures = _counting;
+    _figures.gpuMs = _gpuTimer->LastMs();
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR && !_reportedGlError) {
         _reportedGlError = true;  // once: a broken frame repeats every frame

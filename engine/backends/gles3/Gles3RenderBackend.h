@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backends/gles3/GpuTimer.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/RenderBackend.h"
 
@@ -38,6 +39,7 @@ public:
     bool CaptureWindow(Image& out) override;
     void Present() override;
     BackendFigures LastFigures() const override { return _figures; }
+    bool MeasuresGpuTime() const override { return _gpuTimer && _gpuTimer->Available(); }
 
     // Blocks until the GPU has done everything asked of it (benchmarks time whole frames).
     void WaitForGpu();
@@ -111,6 +113,7 @@ private:
     GLint _maxTargetSize = 4096;
     bool _reportedGlError = false;
     bool _blackPending = false;
+    std::unique_ptr<GpuTimer> _gpuTimer;
     BackendFigures _figures;   // of the last frame ended
     BackendFigures _counting;  // of the frame being drawn
 };
