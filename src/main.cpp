@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     Modules modules(world, loop, o.headless);
     std::unique_ptr<Game::PlayTools> tools;
     try {
-        tools = std::make_unique<Game::PlayTools>(play, loop);
+        tools = std::make_unique<Game::PlayTools>(play, loop, o.seed);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -1,5 +1,6 @@
 #include "engine/input/PointerScript.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -53,8 +54,9 @@ bool ParseNumber(std::string_view word, T& value) {
 
 }  // namespace
 
-std::vector<RecordedEvent> ParsePointerScript(std::string_view text, std::string_view name) {
-    std::vector<RecordedEvent> events;
+PointerScript ParsePointerScript(std::string_view text, std::string_view name) {
+    PointerScript script;
+    std::uint64_t lastFrame = 0;
     int number = 0;
     while (!text.empty()) {
         const std::size_t eol = text.find('\n');
@@ -67,16 +69,34 @@ std::vector<RecordedEvent> ParsePointerScript(std::string_view text, std::string
 
         const auto fail = [&](const std::string& what) {
             return std::runtime_error(
-                fmt::format("{}:{}: {} (expected \"FRAME press|release|move "
-                            "X Y\", got \"{}\")",
+                fmt::format("{}:{}: {} (expected \"FRAME press|release|move X Y\", \"FRAME step "
+                            "SECONDS\" or \"seed N\", got \"{}\")",
                             name, number, what, line));
         };
-        if (words.size() != 4) throw fail(fmt::format("{} words instead of 4", words.size()));
-        RecordedEvent e;
-        if (!ParseNumber(words[0], e.frame) || e.frame < 1)
+        if (words[0] == "seed") {
+            std::uint64_t seed = 0;
+            if (script.seed) throw fail("a second seed");
+            if (words.size() != 2 || !ParseNumber(words[1], seed))
+                throw fail("the seed is not a whole number");
+            script.seed = seed;
+            continue;
+        }
+        std::uint64_t frame = 0;
+        if (!ParseNumber(words[0], frame) || frame < 1)
             throw fail("the frame is not a whole number from 1 up");
-        if (!events.empty() && e.frame < events.back().frame)
-            throw fail(fmt::format("frame {} comes after frame {}", e.frame, events.back().frame));
+        if (frame < lastFrame)
+            throw fail(fmt::format("frame {} comes after frame {}", frame, lastFrame));
+        lastFrame = frame;
+        if (words.size() >= 2 && words[1] == "step") {
+            RecordedStep step{frame, 0.0f};
+            if (words.size() != 3 || !ParseNumber(words[2], step.seconds) ||
+                !std::isfinite(step.seconds) || step.seconds < 0.0f)
+                throw fail("the step is not a number of seconds");
+            script.steps.push_back(step);
+            continue;
+        }
+        if (words.size() != 4) throw fail(fmt::format("{} words instead of 4", words.size()));
+        RecordedEvent e{frame, {}};
         if (words[1] == "press")
             e.event.kind = Kind::Press;
         else if (words[1] == "release")
@@ -90,12 +110,12 @@ std::vector<RecordedEvent> ParsePointerScript(std::string_view text, std::string
             !std::isfinite(y))
             throw fail("the position is not two numbers");
         e.event.position = {x, y};
-        events.push_back(e);
+        script.events.push_back(e);
     }
-    return events;
+    return script;
 }
 
-std::vector<RecordedEvent> ReadPointerScript(const std::filesystem::path& file) {
+PointerScript ReadPointerScript(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read the pointer input file " + file.string());
     std::ostringstream text;
@@ -103,15 +123,18 @@ std::vector<RecordedEvent> ReadPointerScript(const std::filesystem::path& file) 
     return ParsePointerScript(text.str(), file.string());
 }
 
+// "{}" prints the shortest text that reads back as the same float.
 std::string FormatRecordedEvent(const RecordedEvent& e) {
-    // "{}" prints the shortest text that reads back as the same float.
     return fmt::format("{} {} {} {}", e.frame, KindName(e.event.kind), e.event.position.x,
                        e.event.position.y);
+}
+std::string FormatRecordedStep(const RecordedStep& s) {
+    return fmt::format("{} step {}", s.frame, s.seconds);
 }
 
 // --- playing back -------------------------------------------------------------------------
 
-PointerReplay::PointerReplay(std::vector<RecordedEvent> events) : _events(std::move(events)) {
+PointerReplay::PointerReplay(PointerScript script) : _script(std::move(script)) {
     QueueUpTo(1);
 }
 
@@ -120,36 +143,55 @@ void PointerReplay::Present() {
 }
 
 void PointerReplay::QueueUpTo(std::uint64_t frame) {
-    while (_next < _events.size() && _events[_next].frame <= frame)
-        Input::Queue(_events[_next++].event);
+    while (_next < _script.events.size() && _script.events[_next].frame <= frame)
+        Input::Queue(_script.events[_next++].event);
+}
+
+std::optional<float> PointerReplay::StepOf(std::uint64_t frame) const {
+    const auto after =
+        std::upper_bound(_script.steps.begin(), _script.steps.end(), frame,
+                         [](std::uint64_t f, const RecordedStep& s) { return f < s.frame; });
+    if (after == _script.steps.begin()) return std::nullopt;
+    return std::prev(after)->seconds;
 }
 
 // --- recording ----------------------------------------------------------------------------
 
-PointerRecorder::PointerRecorder(const std::filesystem::path& file) {
+PointerRecorder::PointerRecorder(const std::filesystem::path& file,
+                                 std::optional<std::uint64_t> seed) {
     _file = std::fopen(file.c_str(), "wb");
     if (!_file)
         throw std::runtime_error("cannot write the pointer input file " + file.string() + ": " +
                                  std::strerror(errno));
-    std::fputs("# tangle-race pointer input: frame press|release|move x y\n", _file);
-    std::fflush(_file);
+    WriteLine("# tangle-race pointer input: FRAME press|release|move X Y, FRAME step SECONDS");
+    if (seed) WriteLine(fmt::format("seed {}", *seed));
 }
 
 PointerRecorder::~PointerRecorder() {
     std::fclose(_file);
 }
 
+void PointerRecorder::WriteLine(const std::string& line) {
+    std::fputs(line.c_str(), _file);
+    std::fputc('\n', _file);
+    std::fflush(_file);
+}
+
 void PointerRecorder::BeforeUpdate() {
-    RecordedEvent e{Time::FrameCount(), {Kind::Move, Input::PointerPosition()}};
+    const std::uint64_t frame = Time::FrameCount();
+    const float step = Time::UnscaledDeltaTime();
+    if (_step != step) {
+        WriteLine(FormatRecordedStep({frame, step}));
+        _step = step;
+    }
+    RecordedEvent e{frame, {Kind::Move, Input::PointerPosition()}};
     if (Input::GetPointerDown())
         e.event.kind = Kind::Press;
     else if (Input::GetPointerUp())
         e.event.kind = Kind::Release;
     else if (!Input::PointerMoved())
         return;
-    const std::string line = FormatRecordedEvent(e) + "\n";
-    std::fwrite(line.data(), 1, line.size(), _file);
-    std::fflush(_file);
+    WriteLine(FormatRecordedEvent(e));
     ++_recorded;
 }
 

@@ -15,6 +15,9 @@
 // Engine modules plug into the steps as FrameSystems; they are not owned by the loop.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -43,11 +46,18 @@ public:
 
     // Runs one frame that took `realSeconds` of wall time (headless: 1 / target frame rate).
     void RunFrame(float realSeconds);
-    // The fixed step of the headless shell.
+    // The step of the headless shell's next frame: what the step source gives for it, else
+    // 1 / target frame rate.
     float HeadlessStep() const;
+    // Steps for headless frames by frame number (1-based), so that a replay of a window's
+    // frames takes the times they took; none from the source, or no source, is the fixed step.
+    void SetHeadlessStepSource(std::function<std::optional<float>(std::uint64_t frame)> source) {
+        _stepSource = std::move(source);
+    }
 
 private:
     World& _world;
+    std::function<std::optional<float>(std::uint64_t)> _stepSource;
     std::vector<FrameSystem*> _systems;
     double _physicsAccumulator = 0.0;
 };

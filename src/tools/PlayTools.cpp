@@ -2,8 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <random>
+
 #include "engine/input/PointerScript.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/loop/Random.h"
 #include "engine/trace/Trace.h"
 
 namespace Game {
@@ -21,20 +24,31 @@ void AddPlayOptions(CLI::App& app, PlayOptions& o) {
                    "Play back the pointer events of this file (see --record for the format)");
     app.add_option("--record", o.record,
                    "Write this session's pointer events to this file, one a line: "
-                   "FRAME press|release|move X Y");
+                   "FRAME press|release|move X Y (with the seed and the frames' lengths)");
     app.add_option("--trace", o.trace,
                    "Write one JSON line per event of the game (states, stops, moves, payouts, "
                    "fades, sounds, saves) to this file");
 }
 
-PlayTools::PlayTools(const PlayOptions& o, Engine::FrameLoop& loop) : _loop(loop) {
+PlayTools::PlayTools(const PlayOptions& o, Engine::FrameLoop& loop,
+                     std::optional<std::uint64_t> seed)
+    : _loop(loop) {
     // Files first, so that a bad one stops the run before anything is added to the loop.
-    if (!o.input.empty())
+    if (!o.input.empty()) {
         _replay = std::make_unique<Engine::PointerReplay>(Engine::ReadPointerScript(o.input));
-    if (!o.record.empty()) _recorder = std::make_unique<Engine::PointerRecorder>(o.record);
+        if (!seed) seed = _replay->Script().seed;
+    }
+    if (!o.record.empty()) {
+        if (!seed) seed = std::random_device{}();
+        _recorder = std::make_unique<Engine::PointerRecorder>(o.record, seed);
+    }
     if (o.autoplay) _bot = std::make_unique<RaceBot>(o.autoplayDelay);
     if (!o.trace.empty()) Engine::Trace::Open(o.trace);
-    if (_replay) _loop.AddSystem(*_replay);
+    if (seed) Engine::Random::Seed(*seed);
+    if (_replay) {
+        _loop.AddSystem(*_replay);
+        _loop.SetHeadlessStepSource([this](std::uint64_t frame) { return _replay->StepOf(frame); });
+    }
     if (_bot) _loop.AddSystem(*_bot);
     if (_recorder) _loop.AddSystem(*_recorder);
 }
@@ -42,7 +56,10 @@ PlayTools::PlayTools(const PlayOptions& o, Engine::FrameLoop& loop) : _loop(loop
 PlayTools::~PlayTools() {
     if (_recorder) _loop.RemoveSystem(*_recorder);
     if (_bot) _loop.RemoveSystem(*_bot);
-    if (_replay) _loop.RemoveSystem(*_replay);
+    if (_replay) {
+        _loop.SetHeadlessStepSource(nullptr);
+        _loop.RemoveSystem(*_replay);
+    }
     Engine::Trace::Close();
 }
 

@@ -7,10 +7,12 @@
 //     Game::PlayOptions play;
 //     Game::AddPlayOptions(app, play);
 //     ...
-//     Game::PlayTools tools(play, loop);  // std::runtime_error naming a file it cannot use
+//     Game::PlayTools tools(play, loop, seed);  // std::runtime_error naming a bad file
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "src/tools/RaceBot.h"
@@ -38,7 +40,11 @@ void AddPlayOptions(CLI::App& app, PlayOptions& options);
 
 class PlayTools {
 public:
-    PlayTools(const PlayOptions& options, Engine::FrameLoop& loop);
+    // `seed` is the one given on the command line. Without it, a replay takes the seed its
+    // file names, and a recording draws one and writes it, so that the session can be
+    // replayed. Throws std::runtime_error naming a file it cannot use.
+    PlayTools(const PlayOptions& options, Engine::FrameLoop& loop,
+              std::optional<std::uint64_t> seed);
     ~PlayTools();
     PlayTools(const PlayTools&) = delete;
     PlayTools& operator=(const PlayTools&) = delete;

@@ -1,17 +1,15 @@
 // The game binary's tools for playing and reading back a run: the bot plays headless, its
 // taps are recorded and played back into the same frames, and a headless run with the same
 // seed and input writes the same trace, byte for byte; another seed changes the CPU runners'
-// waits. The bot plays in a window as well. Files the tools cannot use stop the run with a
-// message naming them.
+// waits. The bot plays in a window as well, and that session replays headless. Files the
+// tools cannot use stop the run with a message naming them.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/GameProcess.h"
@@ -108,25 +106,27 @@ TEST_F(PlayTools, AnotherSeedDrawsOtherWaitsForTheCpuRunners) {
     EXPECT_EQ(same, 0) << "of " << n << " waits";
 }
 
-TEST_F(PlayTools, TheBotPlaysInAWindowToo) {
+// A session seen by hand, replayed headless: the window's frames take real time, which the
+// recording keeps with its seed (none is given here), so the replay's trace is the same.
+TEST_F(PlayTools, TheBotPlaysInAWindowAndItsRecordedSessionReplaysHeadless) {
     if (std::string(TR_GAME_COMMAND) != TR_GAME_BINARY)
         GTEST_SKIP() << "an emulated window draws a frame in seconds; the headless runs above "
                         "cover the bot on this processor";
     TR_REQUIRE_XVFB();
-    // Until its trace shows the first board solved (about 10 s of game time; a window's
-    // frames take real time, much more of it under an emulator).
-    TestSupport::GameProcess game({"--frames", "0", "--autoplay", "--seed", "7", "--prefs",
-                                   File("prefs.json"), "--trace", File("window.jsonl")});
-    const auto start = std::chrono::steady_clock::now();
-    bool solved = false;
-    while (!solved && !game.Ended() &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(240)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        solved = ReadBytes(File("window.jsonl")).find("\"puzzle_solved\"") != std::string::npos;
-    }
-    EXPECT_FALSE(game.Ended()) << "the window closed";
-    game.Kill();
-    EXPECT_TRUE(solved) << ReadBytes(File("window.jsonl"));
+    // 12 s at 30 frames a second: the first board is solved at about 10 s of game time.
+    const auto window =
+        RunGame("--frames 360 --autoplay --prefs " + File("window.json") + " --record " +
+                File("taps.txt") + " --trace " + File("window.jsonl"));
+    ASSERT_EQ(window.status, 0) << window.output;
+    const std::string trace = ReadBytes(File("window.jsonl"));
+    EXPECT_NE(trace.find("\"puzzle_solved\""), std::string::npos) << trace;
+    EXPECT_NE(ReadBytes(File("taps.txt")).find("\nseed "), std::string::npos);
+
+    const auto replay =
+        RunGame("--headless --frames 360 --prefs " + File("replay.json") + " --input " +
+                File("taps.txt") + " --trace " + File("replay.jsonl"));
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    EXPECT_EQ(ReadBytes(File("replay.jsonl")), trace);
 }
 
 struct BadFileCase {

@@ -21,13 +21,28 @@ using Kind = Engine::PointerEvent::Kind;
 
 // --- the format -------------------------------------------------------------------------
 
-TEST(PointerScript, ReadsEventsSkippingCommentsAndBlankLines) {
-    const auto events = ParsePointerScript(
-        "# frame kind x y\n\n12 press 1.5 2\r\n12\tmove  3 4\n  13 release -1 1e3\n", "taps.txt");
-    const std::vector<RecordedEvent> expected = {{12, {Kind::Press, {1.5f, 2.0f}}},
-                                                 {12, {Kind::Move, {3.0f, 4.0f}}},
-                                                 {13, {Kind::Release, {-1.0f, 1000.0f}}}};
-    EXPECT_EQ(events, expected);
+TEST(PointerScript, ReadsTheSeedStepsAndEventsSkippingCommentsAndBlankLines) {
+    const auto script = ParsePointerScript(
+        "# frame kind x y\n\nseed 42\n1 step 0.0166\n12 press 1.5 2\r\n12\tmove  3 4\n"
+        "12 step 0.25\n  13 release -1 1e3\n",
+        "taps.txt");
+    EXPECT_EQ(script.seed, 42u);
+    const std::vector<Engine::RecordedStep> steps = {{1, 0.0166f}, {12, 0.25f}};
+    EXPECT_EQ(script.steps, steps);
+    const std::vector<RecordedEvent> events = {{12, {Kind::Press, {1.5f, 2.0f}}},
+                                               {12, {Kind::Move, {3.0f, 4.0f}}},
+                                               {13, {Kind::Release, {-1.0f, 1000.0f}}}};
+    EXPECT_EQ(script.events, events);
+}
+
+TEST(PointerScript, AStepHoldsUntilTheNextAndNoneComesBeforeTheFirst) {
+    const Engine::PointerReplay replay(ParsePointerScript("3 step 0.5\n7 step 0.25\n", "f"));
+    EXPECT_EQ(replay.StepOf(1), std::nullopt);
+    EXPECT_EQ(replay.StepOf(2), std::nullopt);
+    EXPECT_EQ(replay.StepOf(3), 0.5f);
+    EXPECT_EQ(replay.StepOf(6), 0.5f);
+    EXPECT_EQ(replay.StepOf(7), 0.25f);
+    EXPECT_EQ(replay.StepOf(1000), 0.25f);
 }
 
 struct BadLine {
@@ -48,6 +63,11 @@ const BadLine BadLines[] = {
     {"UnknownKind", "5 click 1 2\n", "taps.txt:1: unknown kind \"click\""},
     {"PositionNotANumber", "5 press 1 y\n", "taps.txt:1: the position is not two numbers"},
     {"PositionNotFinite", "5 press inf 2\n", "taps.txt:1: the position is not two numbers"},
+    {"StepNotANumber", "5 step soon\n", "taps.txt:1: the step is not a number of seconds"},
+    {"StepBelowZero", "5 step -0.1\n", "taps.txt:1: the step is not a number of seconds"},
+    {"StepGoingBack", "5 step 0.1\n4 press 1 2\n", "taps.txt:2: frame 4 comes after frame 5"},
+    {"SeedNotANumber", "seed -3\n", "taps.txt:1: the seed is not a whole number"},
+    {"SecondSeed", "seed 3\nseed 4\n", "taps.txt:2: a second seed"},
 };
 
 class PointerScriptBadLine : public testing::TestWithParam<BadLine> {};
@@ -68,9 +88,14 @@ TEST(PointerScript, PositionsReadBackAsTheNumbersWritten) {
     for (const glm::vec2 p :
          {glm::vec2(0.1f, 362.51953f), glm::vec2(1e-7f, -3.4e38f), glm::vec2(719.99994f, 0.0f)}) {
         const RecordedEvent e{7, {Kind::Move, p}};
-        const auto back = ParsePointerScript(Engine::FormatRecordedEvent(e), "line");
+        const auto back = ParsePointerScript(Engine::FormatRecordedEvent(e), "line").events;
         ASSERT_EQ(back.size(), 1u);
         EXPECT_EQ(back[0], e) << Engine::FormatRecordedEvent(e);
+        const Engine::RecordedStep step{7, p.x};
+        const auto steps = ParsePointerScript(Engine::FormatRecordedStep(step), "line").steps;
+        if (p.x >= 0) {
+            EXPECT_EQ(steps, std::vector<Engine::RecordedStep>{step});
+        }
     }
 }
 
@@ -108,13 +133,14 @@ struct FreshRun {
     Engine::FrameLoop loop{world};
     Engine::InputSystem input;
     FreshRun() { loop.AddSystem(input); }
-    // Runs frames; `before(f)` queues a platform's events before frame f.
+    // Runs frames; `before(f)` queues a platform's events before frame f and gives its length
+    // (a window's frames take what they take), or none for the headless step.
     template <class F>
     std::vector<Seen> Frames(int frames, F&& before) {
         std::vector<Seen> seen;
         for (int f = 1; f <= frames; ++f) {
-            before(f);
-            loop.RunFrame(1.0f / 30.0f);
+            const std::optional<float> step = before(f);
+            loop.RunFrame(step ? *step : loop.HeadlessStep());
             seen.push_back({Input::GetPointerDown(), Input::GetPointer(), Input::GetPointerUp(),
                             Input::PointerPosition()});
         }
@@ -124,10 +150,12 @@ struct FreshRun {
 
 TEST(PointerReplay, EachEventOpensItsOwnFrame) {
     FreshRun run;
-    Engine::PointerReplay replay(
-        {{1, {Kind::Press, {5, 6}}}, {3, {Kind::Move, {7, 8}}}, {4, {Kind::Release, {7, 8}}}});
+    Engine::PointerReplay replay(Engine::PointerScript{
+        std::nullopt,
+        {},
+        {{1, {Kind::Press, {5, 6}}}, {3, {Kind::Move, {7, 8}}}, {4, {Kind::Release, {7, 8}}}}});
     run.loop.AddSystem(replay);
-    const std::vector<Seen> seen = run.Frames(5, [](int) {});
+    const std::vector<Seen> seen = run.Frames(5, [](int) -> std::optional<float> { return {}; });
     const std::vector<Seen> expected = {{true, true, false, {5, 6}},
                                         {false, true, false, {5, 6}},
                                         {false, true, false, {7, 8}},
@@ -141,13 +169,19 @@ TEST(PointerReplay, EachEventOpensItsOwnFrame) {
 TEST(PointerReplay, ARecordingPlayedBackShowsEveryFrameAsTheOriginalDid) {
     TestSupport::TempFolder folder("pointer-record");
     const auto file = folder / "taps.txt";
-    // The original: taps and a drag queued as a platform would, several in one frame.
+    // The original: taps and a drag queued as a platform would, several in one frame, in
+    // frames of a window's uneven lengths.
     std::vector<Seen> original;
+    std::vector<double> times;
+    const float lengths[] = {1.0f / 60, 0.032f, 0.03f,  0.031f, 0.032f,
+                             0.03f,     0.031f, 0.032f, 0.03f,  0.031f};
+    const auto length = [&](int f) { return lengths[f - 1]; };
     {
         FreshRun run;
-        Engine::PointerRecorder recorder(file);
+        Engine::PointerRecorder recorder(file, 99);
         run.loop.AddSystem(recorder);
-        original = run.Frames(10, [](int f) {
+        original = run.Frames(10, [&](int f) -> std::optional<float> {
+            times.push_back(run.world.Clock().gameTime);
             if (f == 1) Input::QueueTap({10, 20});
             if (f == 4) {
                 Input::Queue({Kind::Press, {30, 40}});
@@ -158,6 +192,7 @@ TEST(PointerReplay, ARecordingPlayedBackShowsEveryFrameAsTheOriginalDid) {
                 Input::Queue({Kind::Release, {33, 43}});
                 Input::QueueTap({0.1f, 1279.9f});
             }
+            return length(f);
         });
         run.loop.RemoveSystem(recorder);
         // press, release; the press that moved on; release; press, release
@@ -165,14 +200,26 @@ TEST(PointerReplay, ARecordingPlayedBackShowsEveryFrameAsTheOriginalDid) {
     }
     const std::string text = TestSupport::ReadBytes(file);
     EXPECT_EQ(text.rfind("# ", 0), 0u) << text;
-    EXPECT_NE(text.find("\n1 press 10 20\n2 release 10 20\n4 press 32.25 42.5\n"),
+    EXPECT_NE(text.find("\nseed 99\n1 step 0.016666668\n1 press 10 20\n2 step 0.032\n2 release "
+                        "10 20\n3 step 0.03\n4 step 0.031\n4 press 32.25 42.5\n"),
               std::string::npos)
         << text;
 
+    // Played back headless: the frames take the recorded steps through the loop.
     FreshRun again;
     Engine::PointerReplay replay(Engine::ReadPointerScript(file));
+    EXPECT_EQ(replay.Script().seed, 99u);
     again.loop.AddSystem(replay);
-    EXPECT_EQ(again.Frames(10, [](int) {}), original);
+    again.loop.SetHeadlessStepSource([&](std::uint64_t f) { return replay.StepOf(f); });
+    std::vector<double> playedTimes;
+    EXPECT_EQ(again.Frames(10,
+                           [&](int) -> std::optional<float> {
+                               playedTimes.push_back(again.world.Clock().gameTime);
+                               return std::nullopt;
+                           }),
+              original);
+    EXPECT_EQ(playedTimes, times) << "every frame as long as the original's";
+    again.loop.SetHeadlessStepSource(nullptr);
     again.loop.RemoveSystem(replay);
 }
 
