@@ -1,9 +1,9 @@
 // The balance under SIGKILL, on the real binary: the game plays with the bot (no delay, so
-// payouts come quickly) on one preference file, and is killed again and again, at a random
-// moment or the moment its trace reports a payout (when the save is under way). After every
-// kill the file must read as the store writes it, and its balance must never fall below a
-// payout that was confirmed: one on disk when the last run started, or one the trace
-// reported saved.
+// payouts come quickly) on one preference file, and is killed again and again: at a random
+// moment, the moment its trace reports a payout (its save under way), or the moment it
+// reports the save done. After every kill the file must read as the store writes it, and its
+// balance must never fall below a payout that was confirmed: one on disk when the last run
+// started, or one the trace reported saved.
 //
 // TR_KILLS sets the number of kills (default 16); tools/kill-test makes a few hundred.
 #include <gtest/gtest.h>
@@ -56,16 +56,21 @@ TEST(KillTest, TheBalanceFileAlwaysReadsAndNeverFallsBelowAConfirmedPayout) {
                                        "--prefs", prefs.string(), "--trace", trace.string()});
         const auto start = std::chrono::steady_clock::now();
         const auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
-        if (i % 2 == 0) {
+        // A random moment; the moment a payout is reported (its save under way); the moment
+        // its save is reported done.
+        const char* const awaited[] = {nullptr, "\"payout\"", "\"balance_saved\""};
+        if (const char* event = awaited[i % 3]) {
+            // A race takes about 40 s of game time: a second or two here, longer emulated.
+            bool seen = false;
+            while (!seen && elapsed() < std::chrono::seconds(60) && !game.Ended()) {
+                std::this_thread::yield();
+                seen = ReadBytes(trace).find(event) != std::string::npos;
+            }
+            killedAtPayout += seen ? 1 : 0;
+        } else {
             const auto at = std::chrono::milliseconds(moment(random));
             while (elapsed() < at && !game.Ended())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } else {
-            // A race takes about 40 s of game time: a second or two here, longer emulated.
-            while (elapsed() < std::chrono::seconds(60) && !game.Ended() &&
-                   ReadBytes(trace).find("\"payout\"") == std::string::npos)
-                std::this_thread::yield();
-            killedAtPayout += ReadBytes(trace).find("\"payout\"") != std::string::npos ? 1 : 0;
         }
         endedBeforeTheKill += game.Ended() ? 1 : 0;
         game.Kill();
@@ -85,7 +90,7 @@ TEST(KillTest, TheBalanceFileAlwaysReadsAndNeverFallsBelowAConfirmedPayout) {
     }
     EXPECT_EQ(endedBeforeTheKill, 0) << "the game ended by itself";
     EXPECT_GT(confirmed, 0) << "no payout was ever made: the kills came too early";
-    std::printf("kill test: %d kills survived (%d at a payout), balance %lld\n", kills,
+    std::printf("kill test: %d kills survived (%d at a payout or its save), balance %lld\n", kills,
                 killedAtPayout, confirmed);
 }
 
