@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -346,7 +347,8 @@ void World::DestroyNow(SceneObject& object) {
 
     Transform& t = object.GetTransform();
     auto& siblings = t.SiblingList();
-    siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
+    // From the back: scenes are torn down last root first, which makes this constant time.
+    siblings.erase(std::prev(std::find(siblings.rbegin(), siblings.rend(), &t).base()));
     // Deepest first: an object is deleted after everything below it.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         Scene& scene = (*it)->GetScene();

@@ -113,10 +113,10 @@ AnimationClip AnimationClip::FromJson(const nlohmann::json& json, std::string na
 
     clip.loop = OptionalBool(json, "loop", false);
     if (json.contains("length")) {
-        const nlohmann::json& length = json["length"];
-        if (!length.is_number() || !(length.get<float>() > 0.0f))
-            throw std::runtime_error("\"length\" must be a number above 0, not " + length.dump());
-        clip.length = length.get<float>();
+        clip.length = OptionalNumber(json, "length", 0.0f);
+        if (!(clip.length > 0.0f))
+            throw std::runtime_error("\"length\" must be a number above 0, not " +
+                                     json["length"].dump());
     } else {
         if (!(lastKey > 0.0f))
             throw std::runtime_error(

@@ -1,0 +1,52 @@
+#include "engine/render/PngFile.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/io/ContentFile.h"
+#include "engine/io/ContentLimits.h"
+
+namespace Engine {
+
+Image DecodePng(std::span<const std::uint8_t> bytes, const std::string& label) {
+    const auto fail = [&](const std::string& why) {
+        throw std::runtime_error(Printable(label) + ": " + why);
+    };
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        fail("too large to be a picture");
+    const int size = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
+        const char* reason = stbi_failure_reason();
+        fail(std::string("not a PNG picture (") + (reason ? reason : "unknown format") + ")");
+    }
+    if (w > Limits::ImageSide || h > Limits::ImageSide)
+        fail(std::to_string(w) + " x " + std::to_string(h) + " pixels, past the limit of " +
+             std::to_string(Limits::ImageSide) + " pixels a side for pictures");
+    const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4), stbi_image_free);
+    if (!pixels) {
+        const char* reason = stbi_failure_reason();
+        fail(std::string("cannot be decoded (") + (reason ? reason : "unknown reason") + ")");
+    }
+    Image image(w, h);
+    std::copy(pixels.get(), pixels.get() + image.pixels.size(), image.pixels.begin());
+    return image;
+}
+
+Image ReadPngFile(const std::filesystem::path& file) {
+    std::string bytes;
+    try {
+        bytes = ReadContentFile(file, Limits::ImageFileBytes, "pictures");
+    } catch (const ContentFileError& e) {
+        throw std::runtime_error(e.what());
+    }
+    return DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                     file.string());
+}
+
+}  // namespace Engine
