@@ -239,13 +239,21 @@ void PreferenceStore::Read() {
         case ReadOutcome::Missing:
             return;
         case ReadOutcome::NotAFile:
-            // Moving a folder out of the way would surprise whoever put it there; Save reports it.
-            Log::Error("preference file {} is not a file; starting with an empty store",
-                       _file.string());
+            // Moving a folder out of the way would surprise whoever put it there.
+            _unread = true;
+            Log::Error(
+                "preference file {} is not a file; using defaults for this run and not saving "
+                "over it",
+                _file.string());
             return;
         case ReadOutcome::Failed:
-            reason = std::system_category().message(error);
-            break;
+            // Not corruption: the bytes were never seen, and may well hold the balance.
+            _unread = true;
+            Log::Error(
+                "preference file {} cannot be read ({}); it is left as it is, this run uses "
+                "defaults and does not save over it",
+                _file.string(), std::system_category().message(error));
+            return;
         case ReadOutcome::Read:
             if (auto values = ParseValues(text, reason)) {
                 _values = std::move(*values);
@@ -291,6 +299,13 @@ void PreferenceStore::DeleteAll() {
 }
 
 void PreferenceStore::Save() {
+    if (_unread) {
+        if (!_toldNotSaving)
+            Log::Warning("preferences are not saved: {} could not be read at start",
+                         _file.string());
+        _toldNotSaving = true;
+        return;
+    }
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [key, value] : _values) json[key] = value;
     ReplaceFile(_file, json.dump());

@@ -203,13 +203,14 @@ TEST_F(PreferenceStoreTest, ReadOnlyFolderKeepsOldFile) {
         [&] { fs::permissions(folder.path, fs::perms::owner_all); });
 }
 
-TEST_F(PreferenceStoreTest, PathThatIsAFolderIsLeftAloneAndSaveFails) {
+TEST_F(PreferenceStoreTest, PathThatIsAFolderIsLeftAloneAndNotSavedOver) {
     WriteBytes(file / "keep.txt", "mine");
     PreferenceStore store(file);
     EXPECT_TRUE(store.KeptAside().empty()) << "a folder is not moved aside";
     EXPECT_TRUE(log.Contains(file.string()));
+    EXPECT_FALSE(store.CanSave());
     store.SetInt("Money", 1);
-    EXPECT_THROW(store.Save(), std::runtime_error);
+    EXPECT_NO_THROW(store.Save());
     EXPECT_EQ(ReadBytes(file / "keep.txt"), "mine");
     EXPECT_EQ(Entries(folder.path), std::vector<std::string>{"prefs.json"});
 }
