@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                     UnreadableCase{"FractionValue", R"({"Money":3.5})"},
                     UnreadableCase{"NestedValue", R"({"Money":{"v":1}})"},
                     UnreadableCase{"AboveInt32", R"({"Money":2147483648})"},
-                    UnreadableCase{"BelowInt32", R"({"Money":-2147483649})"}),
+                    UnreadableCase{"BelowInt32", R"({"Money":-2147483649})"},
+                    UnreadableCase{"PastADouble", R"({"Money":1e999})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, KeptAsideFilesAreNeverOverwritten) {
