@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -18,15 +19,28 @@ Image DecodePng(std::span<const std::uint8_t> bytes, const std::string& label) {
     };
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         fail("too large to be a picture");
+    // The size from the header chunk, which a PNG file must start with; read here so that
+    // the message can say what was asked for.
+    static constexpr std::uint8_t Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto u32 = [&](std::size_t at) {
+        return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+               std::uint32_t(bytes[at + 2]) << 8 | std::uint32_t(bytes[at + 3]);
+    };
+    if (bytes.size() < 8 || !std::equal(std::begin(Signature), std::end(Signature), bytes.begin()))
+        fail("not a PNG picture (PNG is the only format read)");
+    if (bytes.size() < 24 || !std::equal(bytes.begin() + 12, bytes.begin() + 16, "IHDR"))
+        fail("not a PNG picture (cut short before its size)");
+    if (u32(16) > std::uint32_t(Limits::ImageSide) || u32(20) > std::uint32_t(Limits::ImageSide))
+        fail(std::to_string(u32(16)) + " x " + std::to_string(u32(20)) +
+             " pixels, past the limit of " + std::to_string(Limits::ImageSide) +
+             " pixels a side for pictures");
+
     const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
         const char* reason = stbi_failure_reason();
         fail(std::string("not a PNG picture (") + (reason ? reason : "unknown format") + ")");
     }
-    if (w > Limits::ImageSide || h > Limits::ImageSide)
-        fail(std::to_string(w) + " x " + std::to_string(h) + " pixels, past the limit of " +
-             std::to_string(Limits::ImageSide) + " pixels a side for pictures");
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4), stbi_image_free);
     if (!pixels) {
