@@ -403,7 +403,7 @@ void World::RunFixedUpdates() {
 }
 
 void World::SendPause(bool paused) {
-    _behaviours->ForEach([this, paused](Behaviour& b) {
+    _behaviours->ForEach([paused](Behaviour& b) {
         try {
             b.OnApplicationPause(paused);
         } catch (const std::exception& e) {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/io/FileDescriptor.h"
+
 namespace Engine {
 namespace {
 
@@ -21,20 +23,6 @@ std::string SizeText(std::uintmax_t bytes) {
     throw ContentFileError(file.string(), why, missing);
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : _fd(fd) {}
-    ~Descriptor() {
-        if (_fd >= 0) ::close(_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return _fd; }
-
-private:
-    int _fd;
-};
-
 }  // namespace
 
 ContentFileError::ContentFileError(const std::string& file, const std::string& reason, bool missing)
@@ -43,7 +31,7 @@ ContentFileError::ContentFileError(const std::string& file, const std::string& r
 std::string ReadContentFile(const std::filesystem::path& file, std::uintmax_t limit,
                             std::string_view kind) {
     // Non-blocking, so that opening a pipe returns at once instead of waiting for a writer.
-    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0) {
         const int error = errno;
         if (error == ENOENT) Fail(file, "not found", true);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/io/FileDescriptor.h"
 
 namespace Engine {
 namespace {
@@ -33,28 +34,6 @@ fs::path FolderOf(const fs::path& file) {
     fs::path folder = file.parent_path();
     return folder.empty() ? fs::path(".") : folder;
 }
-
-// A file descriptor closed on every path out, so that a failed save leaks nothing.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : _fd(fd) {}
-    ~FileDescriptor() {
-        if (_fd >= 0) ::close(_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return _fd; }
-    // Closes now and reports the error, which for a written file can be the first sign of a
-    // failed write.
-    int Close() {
-        int fd = _fd;
-        _fd = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int _fd;
-};
 
 // Syncs a folder so that entries created or renamed in it survive a power cut. Returns 0 or
 // the OS error; folders that cannot be synced on this file system count as synced.

@@ -22,10 +22,14 @@ struct TaskPromise;
 
 // --- waits --------------------------------------------------------------------------------
 struct WaitFrame {};  // resumes in the next frame
+// The constructors let WaitSeconds(0.5f) build where compilers lack parenthesised aggregate
+// initialisation (clang before 16, used for the fuzz build).
 struct WaitSeconds {  // done at the first frame whose accumulated game time reaches it
+    constexpr explicit WaitSeconds(float s) : seconds(s) {}
     float seconds;
 };
 struct WaitUnscaledSeconds {  // the same with unscaled time
+    constexpr explicit WaitUnscaledSeconds(float s) : seconds(s) {}
     float seconds;
 };
 

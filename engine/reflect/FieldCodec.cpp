@@ -81,8 +81,10 @@ SceneObject* ReadObjectRef(const nlohmann::json& j, FieldReader& reader) {
 }
 
 Component* FindComponentByName(SceneObject& object, std::string_view typeName) {
-    for (const auto& c : object.Components())
-        if (TypeNameOf(typeid(*c)) == typeName) return c.get();
+    for (const auto& c : object.Components()) {
+        const Component& component = *c;
+        if (TypeNameOf(typeid(component)) == typeName) return c.get();
+    }
     return nullptr;
 }
 

@@ -7,11 +7,48 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/io/ContentFile.h"
 #include "engine/io/ContentLimits.h"
 
 namespace Engine {
+namespace {
+
+// stb_image hands memcpy a null buffer for a first image data chunk of no bytes: harmless in
+// practice but undefined. Such chunks carry nothing, so a copy without them is decoded
+// instead; empty when there is none (the common case: no copy).
+std::vector<std::uint8_t> WithoutEmptyData(std::span<const std::uint8_t> png) {
+    const auto u32 = [&](std::size_t at) {
+        return std::uint32_t(png[at]) << 24 | std::uint32_t(png[at + 1]) << 16 |
+               std::uint32_t(png[at + 2]) << 8 | std::uint32_t(png[at + 3]);
+    };
+    // Chunks: length, type, data, checksum. Where one is cut short the walk stops and the
+    // rest is left as it is, for the decoder to refuse.
+    const auto walk = [&](auto&& visit) {
+        std::size_t at = 8;
+        while (at + 12 <= png.size()) {
+            const std::uint64_t end = at + 12 + std::uint64_t(u32(at));
+            if (end > png.size()) break;
+            const bool emptyData =
+                u32(at) == 0 && std::equal(png.begin() + at + 4, png.begin() + at + 8, "IDAT");
+            visit(at, static_cast<std::size_t>(end), emptyData);
+            at = static_cast<std::size_t>(end);
+        }
+        return at;
+    };
+    bool any = false;
+    walk([&](std::size_t, std::size_t, bool empty) { any = any || empty; });
+    if (!any) return {};
+    std::vector<std::uint8_t> out(png.begin(), png.begin() + 8);
+    const std::size_t rest = walk([&](std::size_t at, std::size_t end, bool empty) {
+        if (!empty) out.insert(out.end(), png.begin() + at, png.begin() + end);
+    });
+    out.insert(out.end(), png.begin() + rest, png.end());
+    return out;
+}
+
+}  // namespace
 
 Image DecodePng(std::span<const std::uint8_t> bytes, const std::string& label) {
     const auto fail = [&](const std::string& why) {
@@ -35,6 +72,8 @@ Image DecodePng(std::span<const std::uint8_t> bytes, const std::string& label) {
              " pixels, past the limit of " + std::to_string(Limits::ImageSide) +
              " pixels a side for pictures");
 
+    const std::vector<std::uint8_t> copy = WithoutEmptyData(bytes);
+    if (!copy.empty()) bytes = copy;
     const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {

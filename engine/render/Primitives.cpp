@@ -89,7 +89,10 @@ std::shared_ptr<Mesh> Primitives::MakeBox(glm::vec3 size) {
         {glm::vec3(0, 0, 1), glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0)},
         {glm::vec3(0, 0, -1), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0)},
     }};
-    for (const auto& [n, u, v] : faces) {
+    for (const auto& face : faces) {
+        // Named references rather than a structured binding, which lambdas may not capture
+        // before C++20 compilers caught up (clang 14).
+        const glm::vec3 &n = face[0], &u = face[1], &v = face[2];
         const auto corner = [&](float su, float sv) {
             return b.Add((n + u * su + v * sv) * h, n, {su * 0.5f + 0.5f, sv * 0.5f + 0.5f});
         };

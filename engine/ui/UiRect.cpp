@@ -39,8 +39,10 @@ void SyncBelow(UiRect& rect) {
 }  // namespace
 
 UiRect* UiRect::Of(const SceneObject& object) {
-    for (const auto& c : object.Components())
-        if (typeid(*c) == typeid(UiRect)) return static_cast<UiRect*>(c.get());
+    for (const auto& c : object.Components()) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(UiRect)) return static_cast<UiRect*>(c.get());
+    }
     return nullptr;
 }
 
