@@ -23,17 +23,20 @@ std::vector<std::uint8_t> WithoutEmptyData(std::span<const std::uint8_t> png) {
         return std::uint32_t(png[at]) << 24 | std::uint32_t(png[at + 1]) << 16 |
                std::uint32_t(png[at + 2]) << 8 | std::uint32_t(png[at + 3]);
     };
-    // Chunks: length, type, data, checksum. Where one is cut short the walk stops and the
-    // rest is left as it is, for the decoder to refuse.
+    // Chunks: length, type, data, checksum. An empty data chunk is dropped even when its
+    // checksum is cut off; where another chunk is cut short the walk stops and the rest is
+    // left as it is, for the decoder to refuse.
     const auto walk = [&](auto&& visit) {
         std::size_t at = 8;
-        while (at + 12 <= png.size()) {
+        while (at + 8 <= png.size()) {
             const std::uint64_t end = at + 12 + std::uint64_t(u32(at));
-            if (end > png.size()) break;
             const bool emptyData =
                 u32(at) == 0 && std::equal(png.begin() + at + 4, png.begin() + at + 8, "IDAT");
-            visit(at, static_cast<std::size_t>(end), emptyData);
-            at = static_cast<std::size_t>(end);
+            if (!emptyData && end > png.size()) break;
+            const std::size_t stop =
+                static_cast<std::size_t>(std::min<std::uint64_t>(end, png.size()));
+            visit(at, stop, emptyData);
+            at = stop;
         }
         return at;
     };
