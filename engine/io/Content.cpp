@@ -71,8 +71,13 @@ std::optional<std::string> TextResources::Load(std::string_view name) {
     const std::string base(name);
     for (const char* extension : std::array{"", ".json", ".txt"}) {
         fs::path file = folder / (base + extension);
-        std::error_code ec;
-        if (fs::is_regular_file(file, ec)) return ReadFile(folder, file);
+        bool found = false;
+        try {
+            found = IsRegularFile(file);
+        } catch (const ContentFileError& e) {
+            throw std::runtime_error(fmt::format("cannot read text resource {}", e.what()));
+        }
+        if (found) return ReadFile(folder, file);
     }
     return std::nullopt;
 }

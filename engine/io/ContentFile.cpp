@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "engine/io/FileDescriptor.h"
 
@@ -63,6 +64,14 @@ std::string ReadContentFile(const std::filesystem::path& file, std::uintmax_t li
         if (bytes.size() > limit) tooBig(bytes.size());  // it grew while being read
     }
     return bytes;
+}
+
+bool IsRegularFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+        Fail(file, "cannot be looked at (" + ec.message() + ")");
+    return std::filesystem::is_regular_file(status);
 }
 
 bool IsContentName(std::string_view name, bool folders) {

@@ -33,6 +33,11 @@ private:
 std::string ReadContentFile(const std::filesystem::path& file, std::uintmax_t limit,
                             std::string_view kind);
 
+// True when a regular file is at the path, false when nothing is (or something else, such as
+// a folder). Throws ContentFileError when the path cannot be looked at (a folder on the way
+// without permission, a link loop): that is no absence, and must not read as one.
+bool IsRegularFile(const std::filesystem::path& file);
+
 // True for a name that can only reach a file below the folder it is looked up in: not empty,
 // not absolute, no ".." part, no "\" and no control character (a NUL would cut the path);
 // with `folders` false, no "/" either. Symbolic links are a separate matter (Content::IsWithin).

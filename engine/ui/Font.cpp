@@ -152,8 +152,13 @@ FontFace& Fonts::Get(std::string_view name) {
         throw std::runtime_error("font \"" + Printable(name) + "\" is not a plain font name");
     std::string tried;
     for (const auto& path : Candidates(name)) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec)) {
+        bool found = false;
+        try {
+            found = IsRegularFile(path);
+        } catch (const ContentFileError& e) {
+            throw std::runtime_error("font \"" + Printable(name) + "\": " + e.what());
+        }
+        if (found) {
             auto face = std::make_unique<FontFace>(path);
             FontFace& ref = *face;
             faces.emplace(std::string(name), std::move(face));

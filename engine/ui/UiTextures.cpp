@@ -26,9 +26,13 @@ std::shared_ptr<const Texture> UiTextures::Load(std::string_view path) {
     if (!IsContentName(path, true))
         throw std::runtime_error(name + ": not a path below the content folder");
     const std::filesystem::path file = Content::PathOf(path);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        throw std::runtime_error(name + ": no file " + file.string());
+    bool found = false;
+    try {
+        found = IsRegularFile(file);
+    } catch (const ContentFileError& e) {
+        throw std::runtime_error(name + ": " + e.what());
+    }
+    if (!found) throw std::runtime_error(name + ": no file " + file.string());
     if (!Content::IsWithin(Content::Root(), file))
         throw std::runtime_error(name + ": " + file.string() + " links outside the content folder");
     std::shared_ptr<const Texture> texture;

@@ -58,6 +58,14 @@ TEST_F(ContentHardeningTest, LinksInTheResourcesFolderStayInsideIt) {
     EXPECT_EQ(TextResources::Load("Alias"), "a resource") << "a link inside the folder is fine";
 }
 
+TEST_F(ContentHardeningTest, AResourceThatCannotBeLookedAtIsNoAbsence) {
+    // A link loop fails as a folder without permission does; both once read as "absent".
+    fs::create_symlink("Loop", resources / "Loop");
+    EXPECT_NE(Refusal("Loop").find("resources/Loop: cannot be looked at (Too many levels of "
+                                   "symbolic links)"),
+              std::string::npos);
+}
+
 TEST_F(ContentHardeningTest, AResourcePastTheLimitIsRefused) {
     WriteBytes(resources / "Huge.txt", "");
     fs::resize_file(resources / "Huge.txt", Engine::Limits::ContentFileBytes + 1);

@@ -172,6 +172,28 @@ const BrokenFont BrokenFonts[] = {
 INSTANTIATE_TEST_SUITE_P(Table, BrokenFontTest, testing::ValuesIn(BrokenFonts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FontHardeningTest, AFontThatCannotBeLookedAtIsNotTakenFromElsewhere) {
+    TestSupport::TempFolder folder;
+    const fs::path previous = Engine::Content::Root();
+    Engine::Content::SetRoot(folder.path);
+    fs::create_directories(folder.path / "fonts");
+    // A link loop fails as a folder without permission does; once the system's folder was
+    // searched next as though the font were absent.
+    const fs::path loop = folder.path / "fonts" / "Looping.ttf";
+    fs::create_symlink("Looping.ttf", loop);
+    try {
+        Engine::Fonts::Get("Looping");
+        ADD_FAILURE() << "the font was found";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("font \"Looping\": " + loop.string() +
+                                       ": cannot be looked at (Too many levels of symbolic links)"),
+            std::string::npos)
+            << e.what();
+    }
+    Engine::Content::SetRoot(previous);
+}
+
 TEST(FontHardeningTest, AFontFilePastTheLimitIsRefusedBeforeReading) {
     TestSupport::TempFolder folder;
     const fs::path previous = Engine::Content::Root();

@@ -66,6 +66,9 @@ TEST_F(TextureHardeningTest, OnlyPathsBelowTheContentFolder) {
     EXPECT_HAS(Refusal(std::string("textures/hardening-fine.png\0x", 29)),
                "texture \"textures/hardening-fine.png\\x00x\": not a path below");
     EXPECT_HAS(Refusal("textures/hardening-link.png"), "links outside the content folder");
+    fs::create_symlink("hardening-loop.png", root / "textures" / "hardening-loop.png");
+    EXPECT_HAS(Refusal("textures/hardening-loop.png"),
+               "hardening-loop.png: cannot be looked at (Too many levels of symbolic links)");
 }
 
 TEST_F(TextureHardeningTest, TheSizeIsCheckedBeforeDecoding) {
