@@ -34,22 +34,19 @@ void ObjectPaths::AddBelow(const Transform& top) {
 }
 
 Transform* ObjectPaths::Find(const Transform* from, std::string_view path,
-                             std::string& problem) const {
+                             std::string& ambiguity) const {
     const Transform* at = from;
     std::string_view rest = path;
     for (;;) {
         const std::size_t slash = rest.find('/');
         const std::string_view part = rest.substr(0, slash);
         const auto it = _children.find({at, part});
-        if (it == _children.end()) {
-            problem = "names no object";
-            return nullptr;
-        }
+        if (it == _children.end()) return nullptr;
         if (it->second.count > 1) {
-            problem = "is ambiguous: " + std::to_string(it->second.count) + " objects named '" +
-                      Printable(part) + "' " +
-                      (at ? "under '" + Printable(at->Owner().Path()) + "'"
-                          : std::string("at the top of the scene"));
+            ambiguity = std::to_string(it->second.count) + " objects named '" + Printable(part) +
+                        "' " +
+                        (at ? "under '" + Printable(at->Owner().Path()) + "'"
+                            : std::string("at the top of the scene"));
             return nullptr;
         }
         at = it->second.first;

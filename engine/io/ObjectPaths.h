@@ -22,9 +22,10 @@ public:
     // Indexes the objects below `top` (not `top` itself).
     void AddBelow(const Transform& top);
 
-    // The object at `path` from `from` (none: from the scene's roots), or nullptr with
-    // `problem` saying why: "names no object" or that a part is ambiguous.
-    Transform* Find(const Transform* from, std::string_view path, std::string& problem) const;
+    // The object at `path` from `from` (none: from the scene's roots), or nullptr: when a
+    // part of the path is ambiguous, `ambiguity` says which ("2 objects named 'C' under 'P'");
+    // else it stays empty and nothing has that path.
+    Transform* Find(const Transform* from, std::string_view path, std::string& ambiguity) const;
 
 private:
     struct Entry {

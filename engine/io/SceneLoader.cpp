@@ -70,12 +70,13 @@ public:
 
     SceneObject& ResolveObject(std::string_view path) override {
         if (_resolveRoot && (path == "." || path.empty())) return *_resolveRoot;
-        std::string problem;
+        std::string ambiguity;
         Transform* found =
-            _paths.Find(_resolveRoot ? &_resolveRoot->GetTransform() : nullptr, path, problem);
+            _paths.Find(_resolveRoot ? &_resolveRoot->GetTransform() : nullptr, path, ambiguity);
         if (!found)
             throw FieldError(
-                "reference \"" + std::string(path) + "\" " + problem +
+                "reference \"" + std::string(path) + "\" " +
+                (ambiguity.empty() ? "names no object" : "is ambiguous: " + ambiguity) +
                 (_resolveRoot ? " (below '" + _resolveRoot->Path() + "')" : std::string()));
         return found->Owner();
     }
@@ -189,12 +190,12 @@ private:
                 targets.push_back(&root);
                 continue;
             }
-            std::string problem;
-            Transform* t = paths.Find(&root.GetTransform(), path, problem);
+            std::string ambiguity;
+            Transform* t = paths.Find(&root.GetTransform(), path, ambiguity);
             if (!t)
                 Fail(origin, where + ", override \"" + path + "\"",
-                     problem == "names no object" ? "no such object in the template"
-                                                  : "the path " + problem);
+                     ambiguity.empty() ? "no such object in the template"
+                                       : "the path is ambiguous: " + ambiguity);
             targets.push_back(&t->Owner());
         }
         std::size_t index = 0;
