@@ -9,6 +9,7 @@
 #include "engine/backends/ImageFile.h"
 #include "engine/io/Content.h"
 #include "engine/io/TempFolder.h"
+#include "engine/render/PngFile.h"
 #include "engine/ui/UiTextures.h"
 
 namespace {
@@ -80,6 +81,17 @@ TEST_F(TextureHardeningTest, TheSizeIsCheckedBeforeDecoding) {
     EXPECT_HAS(Refusal("textures/hardening-wide.png"), "4097 x 1 pixels, past the limit");
     Engine::SavePng(Engine::Image(4096, 1), root / "textures" / "hardening-edge.png");
     EXPECT_EQ(UiTextures::Load("textures/hardening-edge.png")->Width(), 4096);
+}
+
+TEST(PngChunkTest, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+    // Found by fuzzing: the decoder reserved the 2 GB that a chunk announced.
+    const std::string file = TR_FUZZ_CORPUS_DIR "/image/chunk-length-past-the-end.png";
+    try {
+        Engine::ReadPngFile(file);
+        ADD_FAILURE() << "the picture was decoded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_HAS(std::string(e.what()), "runs past the end of the file");
+    }
 }
 
 TEST_F(TextureHardeningTest, OnlyPngIsRead) {
