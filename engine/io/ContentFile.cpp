@@ -19,15 +19,14 @@ std::string SizeText(std::uintmax_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
-[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& why,
-                       bool missing = false) {
-    throw ContentFileError(file.string(), why, missing);
+[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& why) {
+    throw ContentFileError(file.string(), why);
 }
 
 }  // namespace
 
-ContentFileError::ContentFileError(const std::string& file, const std::string& reason, bool missing)
-    : std::runtime_error(Printable(file) + ": " + reason), _reason(reason), _missing(missing) {}
+ContentFileError::ContentFileError(const std::string& file, const std::string& reason)
+    : std::runtime_error(Printable(file) + ": " + reason), _reason(reason) {}
 
 std::string ReadContentFile(const std::filesystem::path& file, std::uintmax_t limit,
                             std::string_view kind) {
@@ -35,7 +34,7 @@ std::string ReadContentFile(const std::filesystem::path& file, std::uintmax_t li
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0) {
         const int error = errno;
-        if (error == ENOENT) Fail(file, "not found", true);
+        if (error == ENOENT) Fail(file, "not found");
         Fail(file, std::string("cannot be opened (") + std::strerror(error) + ")");
     }
     struct stat info {};

@@ -15,15 +15,12 @@ namespace Engine {
 // Why a content file could not be read: the message is "FILE: REASON".
 class ContentFileError : public std::runtime_error {
 public:
-    ContentFileError(const std::string& file, const std::string& reason, bool missing);
+    ContentFileError(const std::string& file, const std::string& reason);
     // "not found", "is a folder, not a file", "cannot be opened (Permission denied)", ...
     const std::string& Reason() const { return _reason; }
-    // True when nothing exists at the path (as opposed to a file that cannot be read).
-    bool IsMissing() const { return _missing; }
 
 private:
     std::string _reason;
-    bool _missing;
 };
 
 // The bytes of a regular file of at most `limit` bytes. `kind` names the files the limit is
