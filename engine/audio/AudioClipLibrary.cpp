@@ -6,15 +6,16 @@
 
 #include "engine/audio/WavFile.h"
 #include "engine/io/Content.h"
+#include "engine/io/ContentFile.h"
 
 namespace Engine {
 namespace {
 
 void CheckName(std::string_view name) {
     if (name.empty()) throw std::invalid_argument("an audio clip needs a name");
-    if (name.find_first_of("/\\") != name.npos || name.find("..") != name.npos)
-        throw std::invalid_argument("audio clip name \"" + std::string(name) +
-                                    "\" must not contain a path");
+    if (!IsContentName(name, false))
+        throw std::invalid_argument("audio clip name \"" + Printable(name) +
+                                    "\" must not contain a path or control characters");
 }
 
 }  // namespace

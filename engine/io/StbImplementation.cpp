@@ -1,6 +1,12 @@
 // The one definition of the stb libraries' code (phones have no libstb). Images and fonts are
 // read through them by render, ui and the backends; they link engine_core, which holds this.
+#include "engine/io/ContentLimits.h"
+
+// PNG is the only picture format content uses; the other decoders are left out rather than
+// exposed to outside files.
 #define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_MAX_DIMENSIONS (Engine::Limits::ImageSide)
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
 

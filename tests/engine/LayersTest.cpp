@@ -48,7 +48,9 @@ const std::map<std::string, Folders>& Allowed() {
         {"engine/input", {"engine/core", "engine/loop"}},
         // Physics takes rays; it knows no camera (engine/picking joins the two).
         {"engine/physics", {"engine/core", "engine/loop", "engine/reflect"}},
-        {"engine/render", {"engine/core", "engine/loop", "engine/reflect", "engine/platform"}},
+        // Render reads its pictures (PNG files within the content limits) through io.
+        {"engine/render",
+         {"engine/core", "engine/loop", "engine/reflect", "engine/io", "engine/platform"}},
         {"engine/motion", {"engine/core", "engine/loop", "engine/reflect", "engine/io"}},
         {"engine/audio", {"engine/core", "engine/loop", "engine/reflect", "engine/io"}},
         {"engine/ui",

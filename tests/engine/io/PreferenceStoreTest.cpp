@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                     UnreadableCase{"FractionValue", R"({"Money":3.5})"},
                     UnreadableCase{"NestedValue", R"({"Money":{"v":1}})"},
                     UnreadableCase{"AboveInt32", R"({"Money":2147483648})"},
-                    UnreadableCase{"BelowInt32", R"({"Money":-2147483649})"}),
+                    UnreadableCase{"BelowInt32", R"({"Money":-2147483649})"},
+                    UnreadableCase{"PastADouble", R"({"Money":1e999})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, KeptAsideFilesAreNeverOverwritten) {
@@ -204,13 +205,14 @@ TEST_F(PreferenceStoreTest, ReadOnlyFolderKeepsOldFile) {
         [&] { fs::permissions(folder.path, fs::perms::owner_all); });
 }
 
-TEST_F(PreferenceStoreTest, PathThatIsAFolderIsLeftAloneAndSaveFails) {
+TEST_F(PreferenceStoreTest, PathThatIsAFolderIsLeftAloneAndNotSavedOver) {
     WriteBytes(file / "keep.txt", "mine");
     PreferenceStore store(file);
     EXPECT_TRUE(store.KeptAside().empty()) << "a folder is not moved aside";
     EXPECT_TRUE(log.Contains(file.string()));
+    EXPECT_FALSE(store.CanSave());
     store.SetInt("Money", 1);
-    EXPECT_THROW(store.Save(), std::runtime_error);
+    EXPECT_NO_THROW(store.Save());
     EXPECT_EQ(ReadBytes(file / "keep.txt"), "mine");
     EXPECT_EQ(Entries(folder.path), std::vector<std::string>{"prefs.json"});
 }
