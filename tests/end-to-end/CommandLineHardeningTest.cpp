@@ -34,6 +34,10 @@ struct Refused {
     int status;
     const char* message;
 };
+// Printed by name, so test names are the same on every processor.
+void PrintTo(const Refused& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedCommandLineTest : public CommandLineHardeningTest,
                                public testing::WithParamInterface<Refused> {};

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <span>
 #include <string_view>
 
@@ -17,6 +18,10 @@ struct Target {
     std::string_view name;  // the folder of its corpus: tests/fuzz/corpus/NAME
     Entry entry;
 };
+// Printed by name, so test names are the same on every processor.
+inline void PrintTo(const Target& c, std::ostream* os) {
+    *os << c.name;
+}
 
 int SceneLoader(const std::uint8_t* data, std::size_t size);
 int AnimationFile(const std::uint8_t* data, std::size_t size);

@@ -25,6 +25,10 @@ struct UnreadableCase {
     // Makes the file at `file` unreadable, keeping the balance in `keep`.
     std::function<void(const fs::path& file, const fs::path& keep)> arrange;
 };
+// Printed by name, so test names are the same on every processor.
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UnreadablePreferenceTest : public testing::TestWithParam<UnreadableCase> {
 protected:

@@ -68,6 +68,10 @@ struct BrokenFile {
     const char* file;  // under tests/fixtures/hardening/scenes
     const char* message;
 };
+// Printed by name, so test names are the same on every processor.
+void PrintTo(const BrokenFile& c, std::ostream* os) {
+    *os << c.file;
+}
 
 class BrokenFileTest : public SceneLoaderHardeningTest,
                        public testing::WithParamInterface<BrokenFile> {};

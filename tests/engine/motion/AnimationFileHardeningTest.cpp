@@ -19,6 +19,10 @@ struct BrokenAnimation {
     bool controller;
     const char* message;
 };
+// Printed by name, so test names are the same on every processor.
+void PrintTo(const BrokenAnimation& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AnimationFileHardeningTest : public testing::TestWithParam<BrokenAnimation> {
 protected:

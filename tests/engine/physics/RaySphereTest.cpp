@@ -20,6 +20,10 @@ struct FarSphere {
     double radius;
     glm::dvec3 direction;  // from the origin; normalised below
 };
+// Printed by name, so test names are the same on every processor.
+void PrintTo(const FarSphere& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RaySphereTest : public testing::TestWithParam<FarSphere> {};
 

@@ -94,6 +94,10 @@ struct BrokenFont {
     std::function<void(Font&)> corrupt;
     const char* reason;
 };
+// Printed by name, so test names are the same on every processor.
+void PrintTo(const BrokenFont& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BrokenFontTest : public testing::TestWithParam<BrokenFont> {};
 
