@@ -31,6 +31,7 @@
 #include "engine/ui/UiSystem.h"
 #include "src/GameTypes.h"
 #include "src/app/services/OutsideServices.h"
+#include "src/tools/PlayTools.h"
 
 namespace {
 
@@ -132,6 +133,8 @@ int main(int argc, char** argv) {
     app.add_option("--attribution-token", o.attributionToken,
                    "App token of the install-attribution service (default: the "
                    "TANGLE_RACE_ATTRIBUTION_TOKEN environment variable, else none)");
+    Game::PlayOptions play;
+    Game::AddPlayOptions(app, play);
     CLI11_PARSE(app, argc, argv);
     const std::optional<glm::ivec2> size = ParseSize(o.size);
     if (!size) {
@@ -188,6 +191,13 @@ int main(int argc, char** argv) {
         return 3;
     }
     Modules modules(world, loop, o.headless);
+    std::unique_ptr<Game::PlayTools> tools;
+    try {
+        tools = std::make_unique<Game::PlayTools>(play, loop);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
     try {
         Engine::SceneLoader::Load(world, Engine::Content::PathOf(o.scene));
     } catch (const Engine::SceneLoadError& e) {

@@ -8,24 +8,20 @@
 #include <fstream>
 #include <string>
 
-#include "GameProcess.h"
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using Result = TestSupport::GameResult;
+using Result = TestSupport::GameRun;
 
 class CommandLineHardeningTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tr-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string Prefs() const { return " --prefs " + (dir / "prefs.json").string(); }
-    fs::path dir;
+    TestSupport::TempFolder folder{"tr-cli"};
+    const fs::path dir = folder.path;
 };
 
 struct Refused {

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include "support/TempFolder.h"
 
-#include "GameProcess.h"
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
-using Result = TestSupport::GameResult;
+using Result = TestSupport::GameRun;
 using TestSupport::RunGame;
 
 class HeadlessShellTest : public testing::Test {
@@ -54,7 +54,8 @@ TEST_F(HeadlessShellTest, HelpListsEveryFlag) {
     EXPECT_EQ(r.status, 0);
     for (const char* flag :
          {"--headless", "--frames", "--scene", "--seed", "--prefs", "--log", "--content", "--size",
-          "--screenshot", "--cpu-mhz", "--gpu-name", "--editor", "--attribution-token"})
+          "--screenshot", "--cpu-mhz", "--gpu-name", "--editor", "--attribution-token",
+          "--autoplay", "--autoplay-delay", "--input", "--record", "--trace"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
