@@ -1,7 +1,8 @@
 // The game binary's tools for playing and reading back a run: the bot plays headless, its
 // taps are recorded and played back into the same frames, and a headless run with the same
 // seed and input writes the same trace, byte for byte; another seed changes the CPU runners'
-// waits. Files the tools cannot use stop the run with a message naming them.
+// waits. The bot plays in a window as well. Files the tools cannot use stop the run with a
+// message naming them.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 
 #include "support/GameProcess.h"
 #include "support/TempFolder.h"
+#include "support/XvfbServer.h"
 
 namespace {
 
@@ -102,6 +104,16 @@ TEST_F(PlayTools, AnotherSeedDrawsOtherWaitsForTheCpuRunners) {
     int same = 0;
     for (std::size_t i = 0; i < n; ++i) same += seven[i] == eight[i] ? 1 : 0;
     EXPECT_EQ(same, 0) << "of " << n << " waits";
+}
+
+TEST_F(PlayTools, TheBotPlaysInAWindowToo) {
+    TR_REQUIRE_XVFB();
+    // Frames are paced to 30 a second in a window: the first board is solved within 12 s.
+    const auto r = RunGame("--frames 360 --autoplay --seed 7 --prefs " + File("prefs.json") +
+                           " --trace " + File("window.jsonl"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string trace = ReadBytes(File("window.jsonl"));
+    EXPECT_NE(trace.find("\"puzzle_solved\""), std::string::npos) << trace;
 }
 
 struct BadFileCase {
