@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,12 @@ public:
     // std::runtime_error naming the file and the OS error) when it cannot; the previous file
     // is then left as it was.
     void Save();
+
+    // Runs after every successful Save of any store, with the file written. Where files live
+    // in memory first (the browser's storage), the platform makes them lasting from here; an
+    // error it throws reaches the caller of Save. One per process; empty removes it.
+    using SavedHook = std::function<void(const std::filesystem::path& file)>;
+    static void SetSavedHook(SavedHook hook);
 
     const std::filesystem::path& File() const { return _file; }
     // Where a kept-aside unreadable file went, empty when none was found.
