@@ -148,7 +148,7 @@ WavData ParseWav(std::span<const std::uint8_t> bytes, const std::string& label) 
     return out;
 }
 
-WavData ReadWav(const std::filesystem::path& file) {
+std::vector<std::uint8_t> ReadAudioFileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         std::error_code ec;
@@ -161,7 +161,11 @@ WavData ReadWav(const std::filesystem::path& file) {
     in.seekg(0);
     in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!in) throw WavError(file.string() + ": read failed");
-    return ParseWav(bytes, file.string());
+    return bytes;
+}
+
+WavData ReadWav(const std::filesystem::path& file) {
+    return ParseWav(ReadAudioFileBytes(file), file.string());
 }
 
 std::vector<std::uint8_t> EncodeWav(const WavData& data) {

@@ -124,12 +124,20 @@ export class Chromium {
     return () => this.listeners.delete(listener);
   }
 
-  async newPage() {
+  // A new tab; `size` fixes its viewport in CSS pixels (a phone's, for screenshots).
+  async newPage({ size } = {}) {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
+    if (size)
+      await page.send('Emulation.setDeviceMetricsOverride', {
+        width: size[0],
+        height: size[1],
+        deviceScaleFactor: 1,
+        mobile: false,
+      });
     return page;
   }
 

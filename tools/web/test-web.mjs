@@ -1,0 +1,114 @@
+// The web build in headless Chromium, as a player meets it: the page loads and draws, the bot
+// plays a race (?autoplay=1), the payout reaches the balance and the browser's storage, and a
+// reload shows the same balance. Run by tools/test-web (node --test), which builds web/dist
+// first. Screenshots and the figures (download size, start-up, frame times) go to
+// $TR_WEB_SHOTS (default build/web/test-web).
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { Chromium } from './chromium.mjs';
+import { serve } from './serve.mjs';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const dist = process.env.TR_WEB_DIST || join(root, 'web/dist');
+const shots = resolve(process.env.TR_WEB_SHOTS || join(root, 'build/web/test-web'));
+const Payouts = [300, 100, 50, 10, 5]; // by rank, what the result screen pays
+
+// The hook's values the checks use, in one round trip.
+const Snapshot = `JSON.stringify(window.gameHook && {
+  phase: gameHook.phase, failure: gameHook.failure, frames: gameHook.frames,
+  loadedAt: gameHook.loadedAt, firstFrameAt: gameHook.firstFrameAt, race: gameHook.race,
+  storage: gameHook.storage, events: gameHook.events, log: gameHook.log.slice(-20)})`;
+
+function stats(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  const mean = sorted.reduce((s, v) => s + v, 0) / sorted.length;
+  return { count: sorted.length, mean: +mean.toFixed(2), p50: +at(0.5).toFixed(2), p95: +at(0.95).toFixed(2), max: +sorted.at(-1).toFixed(2) };
+}
+
+describe('the game in headless Chromium', { concurrency: false }, () => {
+  let site, browser, page;
+  const figures = {};
+  const snapshot = async () => JSON.parse(await page.evaluate(Snapshot));
+  // Waits for `check(snapshot)` to give a truthy value; a page that failed ends the wait.
+  async function until(what, check, seconds) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+      const s = await snapshot();
+      if (s && s.phase === 'failed') assert.fail(`the page failed while waiting for ${what}: ${s.failure}\n${s.log.join('\n')}`);
+      const found = s && check(s);
+      if (found) return found;
+      if (Date.now() > deadline) assert.fail(`no ${what} within ${seconds} s; the hook shows ${JSON.stringify({ ...s, events: s?.events.slice(-8) })}`);
+      await new Promise((ok) => setTimeout(ok, 250));
+    }
+  }
+  const shoot = async (name) => writeFileSync(join(shots, name), await page.screenshot());
+  const raceEvents = (s) => s.events.filter((e) => e.key === 'race').map((e) => ({ t: e.t, ...e.value }));
+
+  before(async () => {
+    mkdirSync(shots, { recursive: true });
+    site = await serve(dist);
+    browser = await Chromium.launch();
+    page = await browser.newPage({ size: [540, 960] });
+  });
+  after(async () => {
+    if (page) writeFileSync(join(shots, 'console.txt'), page.console.map((c) => `${c.type}: ${c.text}`).join('\n') + '\n');
+    writeFileSync(join(shots, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+    await browser?.close();
+    await site?.close();
+  });
+
+  it('loads, reports WebGL 2 and draws its first frame', async () => {
+    await page.goto(`${site.url}index.html?autoplay=1&seed=19`);
+    const s = await until('first frame', (s) => s.phase === 'running' && s.frames > 0 && s, 60);
+    figures.downloadBytes = site.sent();
+    figures.loadedAtMs = Math.round(s.loadedAt);
+    figures.firstFrameAtMs = Math.round(s.firstFrameAt);
+    const shown = await page.evaluate(`(() => { const c = document.querySelector('#canvas');
+      return {width: c.width, height: c.height, covered: !document.getElementById('loading').hidden}; })()`);
+    assert.ok(shown.width > 0 && shown.height > 0, 'the canvas has no drawing buffer');
+    assert.equal(shown.covered, false, 'the loading screen still covers the canvas');
+    figures.canvas = `${shown.width} x ${shown.height}`;
+  });
+
+  it('lets the bot play a race to its end and pays the reward', async () => {
+    const racing = await until('race start (runners running)', (s) => raceEvents(s).find((e) => e.subState === 20), 60);
+    figures.raceStartAtMs = Math.round(racing.t);
+    const before = racing.storedMoney;
+    // Frame rate and each frame's work while the runners run.
+    const rate = `JSON.stringify({frames: gameHook.frames, at: performance.now()})`;
+    const from = JSON.parse(await page.evaluate(rate));
+    await new Promise((ok) => setTimeout(ok, 5000));
+    const to = JSON.parse(await page.evaluate(rate));
+    figures.framesPerSecond = +((to.frames - from.frames) / ((to.at - from.at) / 1000)).toFixed(1);
+    const work = JSON.parse(await page.evaluate('JSON.stringify(gameHook.frameMs)'));
+    figures.frameWorkMs = stats(work.slice(-(to.frames - from.frames)));
+    await shoot('race.png');
+    const finished = await until('finish of the player', (s) => raceEvents(s).find((e) => e.subState === 50), 240);
+    figures.playerFinishedAtMs = Math.round(finished.t);
+    await new Promise((ok) => setTimeout(ok, 1500));
+    await shoot('result.png');
+    const paid = await until('payout', (s) => raceEvents(s).find((e) => e.t > finished.t && e.storedMoney !== before), 60);
+    const reward = paid.storedMoney - before;
+    assert.ok(Payouts.includes(reward), `the balance moved by ${reward}, which no rank pays`);
+    assert.equal(paid.money, paid.storedMoney, 'the balance shown differs from the one stored');
+    figures.reward = reward;
+    figures.balance = paid.storedMoney;
+  });
+
+  it('keeps the balance in the browser storage across a reload', async () => {
+    const s = await until('the payout written to IndexedDB', (s) => s.storage.syncs > 0 && !s.storage.pending && s, 30);
+    assert.equal(s.storage.error, null, `the browser storage failed: ${s.storage.error}`);
+    const balance = s.race.storedMoney;
+    await page.goto(`${site.url}index.html?seed=19`);
+    const reloaded = await until('balance after the reload', (s) => s.phase === 'running' && s.race && s.race.money >= 0 && s.race, 60);
+    assert.equal(reloaded.storedMoney, balance, 'the stored balance did not survive the reload');
+    assert.equal(reloaded.money, balance, 'the balance shown after the reload is not the stored one');
+    await new Promise((ok) => setTimeout(ok, 3000));
+    await shoot('reloaded.png');
+  });
+});
