@@ -127,6 +127,9 @@
     if (hook.phase !== 'running') fail(e.message);
   });
 
+  // The balance lives in IndexedDB; ask the browser not to evict it under storage pressure.
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+
   if (!document.createElement('canvas').getContext('webgl2')) {
     fail('This browser offers no WebGL 2, which the game draws with.');
     return;
