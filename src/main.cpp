@@ -31,6 +31,7 @@
 #include "src/app/services/OutsideServices.h"
 #include "src/game/GameData.h"
 #include "src/game/MoneyController.h"
+#include "src/tools/PlayTools.h"
 
 #ifdef __EMSCRIPTEN__
 #include <fmt/format.h>
@@ -150,6 +151,8 @@ int main(int argc, char** argv) {
     app.add_option("--attribution-token", o.attributionToken,
                    "App token of the install-attribution service (default: the "
                    "TANGLE_RACE_ATTRIBUTION_TOKEN environment variable, else none)");
+    Game::PlayOptions play;
+    Game::AddPlayOptions(app, play);
     CLI11_PARSE(app, argc, argv);
     const std::optional<glm::ivec2> size = ParseSize(o.size);
     if (!size) {
@@ -195,6 +198,13 @@ int main(int argc, char** argv) {
         return 3;
     }
     Modules modules(world, loop, o.headless);
+    std::unique_ptr<Game::PlayTools> tools;
+    try {
+        tools = std::make_unique<Game::PlayTools>(play, loop);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
 #ifdef __EMSCRIPTEN__
     RaceReport report;
     loop.AddSystem(report);  // lives as long as main: the browser's loop never returns here

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/trace/Trace.h"
 
 namespace Game {
 namespace {
@@ -56,6 +57,7 @@ void AudioManager::PlaySE(std::string_view seName, float volume) {
     if (!free) {
         if (static_cast<int>(seSources.size()) >= MaxSE) {
             Engine::Log::Info("SE audio sources are full");
+            Engine::Trace::Write("sound_dropped", {{"name", seName}});
             return;
         }
         free = &AddSource();
@@ -64,6 +66,7 @@ void AudioManager::PlaySE(std::string_view seName, float volume) {
     free->volume = volume;
     free->clip = found->second;
     free->Play();
+    Engine::Trace::Write("sound", {{"name", seName}, {"kind", "effect"}});
 }
 
 void AudioManager::PlaySE(int no, float volume) {
@@ -93,6 +96,7 @@ void AudioManager::PlayBGM(std::string_view bgmName, float volume, bool loopFlg)
     source->loop = loopFlg;
     source->volume = volume;
     source->Play();
+    Engine::Trace::Write("sound", {{"name", bgmName}, {"kind", "music"}});
 }
 
 void AudioManager::BgmVolume(float volume) {

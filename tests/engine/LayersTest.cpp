@@ -25,10 +25,10 @@ namespace fs = std::filesystem;
 using Folders = std::set<std::string>;
 
 // What the game may use of the engine: everything but the backends.
-const Folders EngineApi = {"engine",        "engine/core",     "engine/loop",  "engine/reflect",
-                           "engine/io",     "engine/platform", "engine/input", "engine/physics",
-                           "engine/render", "engine/motion",   "engine/audio", "engine/ui",
-                           "engine/picking"};
+const Folders EngineApi = {"engine",         "engine/core",     "engine/loop",  "engine/reflect",
+                           "engine/io",      "engine/platform", "engine/input", "engine/physics",
+                           "engine/render",  "engine/motion",   "engine/audio", "engine/ui",
+                           "engine/picking", "engine/trace"};
 
 Folders With(Folders base, const Folders& more) {
     base.insert(more.begin(), more.end());
@@ -55,6 +55,7 @@ const std::map<std::string, Folders>& Allowed() {
          {"engine/core", "engine/loop", "engine/reflect", "engine/io", "engine/platform",
           "engine/input", "engine/render"}},
         {"engine/picking", {"engine/core", "engine/loop", "engine/physics", "engine/render"}},
+        {"engine/trace", {"engine/core", "engine/loop"}},
         // engine/EngineTypes and EngineState: every module's registration and reset.
         {"engine", EngineApi},
         {"engine/backends", With(EngineApi, {})},
@@ -70,12 +71,15 @@ const std::map<std::string, Folders>& Allowed() {
          With(EngineApi, {"src/util", "src/app", "src/ui", "src/ui/scrollsnap", "src/game"})},
         {"src/ui",
          With(EngineApi, {"src/util", "src/app", "src/ui/scrollsnap", "src/game", "src/tangle"})},
+        // The bot and the tools that play a run: they read the race, nothing calls them.
+        {"src/tools", With(EngineApi, {"src/util", "src/app", "src/ui", "src/game", "src/tangle"})},
         // GameTypes and GameState: every folder's registration and reset.
         {"src", With(EngineApi, {"src/util", "src/app", "src/ui", "src/ui/scrollsnap", "src/game",
                                  "src/tangle"})},
         // The entry point alone picks the backends.
-        {"src/main.cpp", With(EngineApi, {"engine/backends", "src", "src/util", "src/app", "src/ui",
-                                          "src/ui/scrollsnap", "src/game", "src/tangle"})},
+        {"src/main.cpp",
+         With(EngineApi, {"engine/backends", "src", "src/util", "src/app", "src/ui",
+                          "src/ui/scrollsnap", "src/game", "src/tangle", "src/tools"})},
     };
     return table;
 }
