@@ -90,14 +90,26 @@ describe('the game in headless Chromium', { concurrency: false }, () => {
     await shoot('race.png');
     const finished = await until('finish of the player', (s) => raceEvents(s).find((e) => e.subState === 50), 240);
     figures.playerFinishedAtMs = Math.round(finished.t);
-    await new Promise((ok) => setTimeout(ok, 1500));
-    await shoot('result.png');
-    const paid = await until('payout', (s) => raceEvents(s).find((e) => e.t > finished.t && e.storedMoney !== before), 60);
+    // The result screen stands only until the bot taps its button: keep the last picture
+    // taken before the payout.
+    const payout = (s) => raceEvents(s).find((e) => e.t > finished.t && e.storedMoney !== before);
+    let result = null;
+    for (const deadline = Date.now() + 60000; Date.now() < deadline; ) {
+      const picture = await page.screenshot();
+      if (payout(await snapshot())) break;
+      result = picture;
+    }
+    if (result) writeFileSync(join(shots, 'result.png'), result);
+    const paid = await until('payout', payout, 10);
     const reward = paid.storedMoney - before;
     assert.ok(Payouts.includes(reward), `the balance moved by ${reward}, which no rank pays`);
     assert.equal(paid.money, paid.storedMoney, 'the balance shown differs from the one stored');
     figures.reward = reward;
     figures.balance = paid.storedMoney;
+    figures.paidAtMs = Math.round(paid.t);
+    figures.raceEvents = raceEvents(await snapshot()).map(
+      (e) => `${Math.round(e.t)} ms: state ${e.gameState}/${e.subState}, arrived ${e.raceRank}, money ${e.money} (stored ${e.storedMoney})`,
+    );
   });
 
   it('keeps the balance in the browser storage across a reload', async () => {
