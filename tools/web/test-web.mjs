@@ -123,4 +123,37 @@ describe('the game in headless Chromium', { concurrency: false }, () => {
     await new Promise((ok) => setTimeout(ok, 3000));
     await shoot('reloaded.png');
   });
+
+  it('takes the mouse and the first finger as the one pointer, at the right screen pixels', async () => {
+    // On the road of the race that runs after the reload, where a tap changes nothing.
+    const mouse = [135, 240], finger = [405, 720], moved = [380, 700], second = [60, 900];
+    const seen = async () => (await snapshot()).events.filter((e) => e.key === 'pointer').map((e) => e.value);
+    const before = (await seen()).length;
+    for (const type of ['mousePressed', 'mouseReleased'])
+      await page.send('Input.dispatchMouseEvent', { type, x: mouse[0], y: mouse[1], button: 'left', clickCount: 1 });
+    const touch = (type, points) =>
+      page.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+    await touch('touchStart', [finger]);
+    await touch('touchStart', [finger, second]); // a second finger comes down: ignored
+    await touch('touchMove', [moved, second]);
+    await touch('touchEnd', []); // both lift; a browser would now make mouse events of the touch
+    await new Promise((ok) => setTimeout(ok, 500));
+
+    const got = (await seen()).slice(before);
+    figures.pointerEvents = got.map((e) => `${e.kind} ${e.x},${e.y} of ${e.screen.join(' x ')}`);
+    assert.equal(got.length, 4, `pointer events: ${JSON.stringify(got)}`);
+    const [w, h] = got[0].screen;
+    // CSS pixels of the 540 x 960 canvas, top-left origin, to screen pixels from the bottom-left.
+    const expected = [
+      ['press', mouse],
+      ['release', mouse],
+      ['press', finger],
+      ['release', moved],
+    ];
+    expected.forEach(([kind, [x, y]], i) => {
+      assert.equal(got[i].kind, kind, `event ${i}: ${JSON.stringify(got[i])}`);
+      assert.ok(Math.abs(got[i].x - (x / 540) * w) <= 1.5, `event ${i} x: ${got[i].x}, not ${(x / 540) * w}`);
+      assert.ok(Math.abs(got[i].y - (1 - y / 960) * h) <= 1.5, `event ${i} y: ${got[i].y}, not ${(1 - y / 960) * h}`);
+    });
+  });
 });

@@ -2,7 +2,10 @@
 
 #include <emscripten/html5.h>
 
+#include <fmt/format.h>
+
 #include "engine/backends/web/WebCanvas.h"
+#include "engine/backends/web/WebPage.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
@@ -63,27 +66,27 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
 WebEventPump::WebEventPump(WebCanvas& canvas, Display& display)
     : _canvas(canvas), _display(display) {
     Input::Reset();
-    const char* c = _canvas.Selector().c_str();
-    emscripten_set_mousedown_callback(c, this, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback(Document, this, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(Document, this, EM_TRUE, OnMouse);
-    emscripten_set_touchstart_callback(c, this, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(c, this, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(c, this, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(c, this, EM_TRUE, OnTouch);
-    emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+    Listen(true);
 }
 
 WebEventPump::~WebEventPump() {
+    Listen(false);
+}
+
+// Registers this pump's listeners, or removes them.
+void WebEventPump::Listen(bool on) {
     const char* c = _canvas.Selector().c_str();
-    emscripten_set_mousedown_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(Document, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(Document, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchstart_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+    void* user = on ? this : nullptr;
+    const auto mouse = on ? OnMouse : nullptr;
+    const auto touch = on ? OnTouch : nullptr;
+    emscripten_set_mousedown_callback(c, user, EM_TRUE, mouse);
+    emscripten_set_mousemove_callback(Document, user, EM_TRUE, mouse);
+    emscripten_set_mouseup_callback(Document, user, EM_TRUE, mouse);
+    emscripten_set_touchstart_callback(c, user, EM_TRUE, touch);
+    emscripten_set_touchmove_callback(c, user, EM_TRUE, touch);
+    emscripten_set_touchend_callback(c, user, EM_TRUE, touch);
+    emscripten_set_touchcancel_callback(c, user, EM_TRUE, touch);
+    emscripten_set_visibilitychange_callback(user, EM_TRUE, on ? OnVisibility : nullptr);
 }
 
 void WebEventPump::PollInput() {
@@ -93,11 +96,20 @@ void WebEventPump::PollInput() {
 }
 
 void WebEventPump::Queue(Kind kind, glm::vec2 canvasPoint) {
-    const glm::vec2 points = _canvas.PointSize();
-    // The Display maps whole window points; keep the fraction by scaling to pixels first.
-    const glm::vec2 pixels = glm::vec2(_canvas.PixelSize());
-    const glm::vec2 scale = pixels / points;
-    Input::Queue({kind, _display.WindowToScreen(canvasPoint * scale, glm::ivec2(pixels))});
+    // CSS sizes may be fractional and the Display takes whole ones: map through the drawing
+    // buffer's pixels.
+    const glm::ivec2 pixels = _canvas.PixelSize();
+    const glm::vec2 toPixels = glm::vec2(pixels) / _canvas.PointSize();
+    const PointerEvent event{kind, _display.WindowToScreen(canvasPoint * toPixels, pixels)};
+    Input::Queue(event);
+    if (kind == Kind::Move) return;
+    // Presses and releases as the game gets them, for the page and its tests.
+    const glm::ivec2 screen = _display.ScreenSize();
+    WebPage::Publish("pointer",
+                     fmt::format(R"({{"kind":"{}","x":{:.1f},"y":{:.1f},"screen":[{},{}]}})",
+                                 kind == Kind::Press ? "press" : "release", event.position.x,
+                                 event.position.y, screen.x, screen.y),
+                     true);
 }
 
 void WebEventPump::Mouse(Kind kind, glm::vec2 canvasPoint) {

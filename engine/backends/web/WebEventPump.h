@@ -34,6 +34,7 @@ public:
     bool MouseHeld() const { return _mouseHeld; }
 
 private:
+    void Listen(bool on);
     void Queue(PointerEvent::Kind kind, glm::vec2 canvasPoint);
 
     WebCanvas& _canvas;

@@ -6,6 +6,8 @@
 //   frameMs    the time of each recent frame's work, in ms (the last few thousand)
 //   storage    {syncs: writes done, pending: a write under way or asked for, error: text}
 //   events     [{t, key, value}] for values published with `record`, t in ms as above
+//   pointer    the last press or release the game got: {kind, x, y (screen pixels from the
+//              bottom-left), screen: [width, height]} (also in events)
 //   <key>      any value published below
 // Browser only (emscripten); the main thread.
 #pragma once
