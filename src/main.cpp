@@ -29,14 +29,15 @@
 #include "engine/ui/UiSystem.h"
 #include "src/GameTypes.h"
 #include "src/app/services/OutsideServices.h"
-#include "src/game/GameData.h"
-#include "src/game/MoneyController.h"
 #include "src/tools/PlayTools.h"
 
 #ifdef __EMSCRIPTEN__
 #include <fmt/format.h>
 
 #include "engine/backends/web/WebPage.h"
+#include "engine/core/Link.h"
+#include "src/game/GameData.h"
+#include "src/game/MoneyController.h"
 #endif
 
 namespace {
@@ -102,7 +103,8 @@ private:
 class RaceReport : public Engine::FrameSystem {
 public:
     void AfterLateUpdate() override {
-        const auto* money = Engine::FindObjectOfType<Game::MoneyController>();
+        if (!_money) _money = Engine::FindObjectOfType<Game::MoneyController>();
+        const Game::MoneyController* money = _money.TryGet();
         const int stored = Engine::Prefs::IsOpen() ? Engine::Prefs::GetInt("Money") : 0;
         const std::string json = fmt::format(
             R"({{"gameState":{},"subState":{},"raceRank":{},"money":{},"storedMoney":{}}})",
@@ -114,6 +116,7 @@ public:
     }
 
 private:
+    Engine::Link<Game::MoneyController> _money;
     std::string _last;
 };
 #endif

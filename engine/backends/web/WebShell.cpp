@@ -29,7 +29,7 @@ constexpr const char* CanvasSelector = "#canvas";
 
 class WebShell final : public Shell {
 public:
-    WebShell(FrameLoop& loop)
+    explicit WebShell(FrameLoop& loop)
         : _loop(loop),
           _canvas(CanvasSelector),
           _display(_canvas.PixelSize()),
