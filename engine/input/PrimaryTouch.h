@@ -17,16 +17,21 @@ public:
     // The pointer event this finger's phase makes, or none for a finger that does not drive.
     std::optional<PointerEvent::Kind> Filter(std::int64_t finger, Phase phase) {
         using Kind = PointerEvent::Kind;
-        if (phase == Phase::Down && !_finger) _finger = finger;
-        if (_finger != finger) return std::nullopt;
-        if (phase == Phase::Up) _finger.reset();
+        if (phase == Phase::Down && !_down) {
+            _down = true;
+            _finger = finger;
+        }
+        if (!_down || _finger != finger) return std::nullopt;
+        if (phase == Phase::Up) _down = false;
         return phase == Phase::Down ? Kind::Press : phase == Phase::Up ? Kind::Release : Kind::Move;
     }
-    bool IsDown() const { return _finger.has_value(); }
-    void Reset() { _finger.reset(); }
+    bool IsDown() const { return _down; }
+    void Reset() { _down = false; }
 
 private:
-    std::optional<std::int64_t> _finger;
+    // Two plain fields: GCC 12 at -O3 takes an optional's value for unset where it is not.
+    bool _down = false;
+    std::int64_t _finger = 0;
 };
 
 }  // namespace Engine
