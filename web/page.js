@@ -17,10 +17,11 @@
   var status = loading.querySelector('.status');
   var message = document.getElementById('message');
 
-  function show(title, detail) {
+  function show(title, detail, again) {
     loading.hidden = true;
     message.querySelector('h1').textContent = title;
     message.querySelector('.detail').textContent = detail || '';
+    message.querySelector('button').textContent = again;
     message.hidden = false;
   }
 
@@ -28,7 +29,7 @@
     if (hook.phase === 'failed') return;
     hook.phase = 'failed';
     hook.failure = String(reason);
-    show('The game stopped', hook.failure);
+    show('The game stopped', hook.failure, 'Try again');
   }
 
   function keep(line, isError) {
@@ -106,9 +107,9 @@
         hook.exitStatus = code;
         if (code === 0) {
           hook.phase = 'ended';
-          show('Thanks for playing', '');
+          show('Thanks for playing', '', 'Play again');
         } else {
-          fail(hook.log.slice(-3).join('\n') || 'exit status ' + code);
+          fail(hook.stopReason || hook.log.slice(-3).join('\n') || 'exit status ' + code);
         }
       },
       onAbort: function (what) {

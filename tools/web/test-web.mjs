@@ -156,4 +156,15 @@ describe('the game in headless Chromium', { concurrency: false }, () => {
       assert.ok(Math.abs(got[i].y - (1 - y / 960) * h) <= 1.5, `event ${i} y: ${got[i].y}, not ${(1 - y / 960) * h}`);
     });
   });
+
+  it('shows why it cannot start, naming the file at fault', async () => {
+    await page.goto(`${site.url}index.html?scene=scenes/none.json`);
+    const failure = await page.waitFor('the failure', `window.gameHook && gameHook.phase === 'failed' && gameHook.failure`, { seconds: 60 });
+    assert.match(failure, /scenes\/none\.json/, `the failure does not name the scene: ${failure}`);
+    const shown = await page.evaluate(`(() => { const m = document.getElementById('message');
+      return {hidden: m.hidden, detail: m.querySelector('.detail').textContent}; })()`);
+    assert.equal(shown.hidden, false, 'the page shows no message');
+    assert.equal(shown.detail, failure);
+    await shoot('failure.png');
+  });
 });

@@ -8,6 +8,7 @@
 //   events     [{t, key, value}] for values published with `record`, t in ms as above
 //   pointer    the last press or release the game got: {kind, x, y (screen pixels from the
 //              bottom-left), screen: [width, height]} (also in events)
+//   stopReason why the program stopped, when it stopped on its own for a failure
 //   <key>      any value published below
 // Browser only (emscripten); the main thread.
 #pragma once

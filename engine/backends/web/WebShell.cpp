@@ -7,7 +7,9 @@
 #include <emscripten/html5.h>
 
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
 
 #include "engine/backends/Shell.h"
 #include "engine/backends/gles3/Gles3RenderBackend.h"
@@ -73,8 +75,8 @@ private:
     static void Tick(void* self) { static_cast<WebShell*>(self)->Frame(); }
 
     static EM_BOOL OnContextLost(int, const void*, void* self) {
-        Log::Error("the browser took the canvas's WebGL context away; reload the page");
-        static_cast<WebShell*>(self)->Finish(1);
+        static_cast<WebShell*>(self)->Finish(
+            1, "The browser took the game's WebGL context away; reload the page.");
         return EM_TRUE;
     }
 
@@ -88,12 +90,12 @@ private:
         try {
             _loop.RunFrame(seconds);
         } catch (const std::exception& e) {
-            Log::Error("a frame failed: {}", e.what());
-            Finish(1);
+            Finish(1, std::string("A frame failed: ") + e.what());
         }
         WebPage::CountFrame(emscripten_get_now() - now);
         ++_frame;
-        if (Application::IsQuitRequested() || (_frameLimit > 0 && _frame >= _frameLimit)) Finish(0);
+        if (Application::IsQuitRequested() || (_frameLimit > 0 && _frame >= _frameLimit))
+            Finish(0, {});
     }
 
     // Vertical sync n runs a frame on every n-th animation frame of the browser.
@@ -122,7 +124,13 @@ private:
         return true;
     }
 
-    [[noreturn]] void Finish(int status) {
+    // Ends the program with this exit status; a reason goes to the log and to the page, which
+    // shows it (the game's log is off in a shipped run).
+    [[noreturn]] void Finish(int status, const std::string& reason) {
+        if (!reason.empty()) {
+            Log::Error("{}", reason);
+            WebPage::Publish("stopReason", nlohmann::json(reason).dump());
+        }
         emscripten_cancel_main_loop();
         emscripten_force_exit(status);
     }
