@@ -33,6 +33,15 @@
 #include "src/app/services/OutsideServices.h"
 #include "src/tools/PlayTools.h"
 
+#ifdef __EMSCRIPTEN__
+#include <fmt/format.h>
+
+#include "engine/backends/web/WebPage.h"
+#include "engine/core/Link.h"
+#include "src/game/GameData.h"
+#include "src/game/MoneyController.h"
+#endif
+
 namespace {
 
 struct Options {
@@ -98,6 +107,30 @@ private:
     Engine::AnimatorSystem _animators;
     Engine::UiSystem _ui;
 };
+
+#ifdef __EMSCRIPTEN__
+// What the page's hook shows of the race, for the page and tools/test-web: the state codes,
+// the arrivals, the balance shown and the one stored, published (and recorded) on change.
+class RaceReport : public Engine::FrameSystem {
+public:
+    void AfterLateUpdate() override {
+        if (!_money) _money = Engine::FindObjectOfType<Game::MoneyController>();
+        const Game::MoneyController* money = _money.TryGet();
+        const int stored = Engine::Prefs::IsOpen() ? Engine::Prefs::GetInt("Money") : 0;
+        const std::string json = fmt::format(
+            R"({{"gameState":{},"subState":{},"raceRank":{},"money":{},"storedMoney":{}}})",
+            Game::GameData::GameState, Game::GameData::GameSubState, Game::GameData::RaceRank,
+            money ? money->money : -1, stored);
+        if (json == _last) return;
+        _last = json;
+        Engine::WebPage::Publish("race", json, true);
+    }
+
+private:
+    Engine::Link<Game::MoneyController> _money;
+    std::string _last;
+};
+#endif
 
 }  // namespace
 
@@ -198,6 +231,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    RaceReport report;
+    loop.AddSystem(report);  // lives as long as main: the browser's loop never returns here
+#endif
     try {
         Engine::SceneLoader::Load(world, Engine::Content::PathOf(o.scene));
     } catch (const Engine::SceneLoadError& e) {

@@ -159,15 +159,18 @@ WavData ParseWav(std::span<const std::uint8_t> bytes, const std::string& label) 
     return out;
 }
 
-WavData ReadWav(const std::filesystem::path& file) {
+std::vector<std::uint8_t> ReadAudioFileBytes(const std::filesystem::path& file) {
     std::string bytes;
     try {
         bytes = ReadContentFile(file, Limits::SoundFileBytes, "sound files");
     } catch (const ContentFileError& e) {
         throw WavError(e.what());  // "FILE: not found", "FILE: cannot be opened (...)", ...
     }
-    return ParseWav(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                    file.string());
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+WavData ReadWav(const std::filesystem::path& file) {
+    return ParseWav(ReadAudioFileBytes(file), file.string());
 }
 
 std::vector<std::uint8_t> EncodeWav(const WavData& data) {

@@ -198,6 +198,11 @@ bool IsUtf8(std::string_view text) {
     }
 }
 
+PreferenceStore::SavedHook& SavedHookStorage() {
+    static PreferenceStore::SavedHook hook;
+    return hook;
+}
+
 std::unique_ptr<PreferenceStore>& ProcessStore() {
     static std::unique_ptr<PreferenceStore> store;
     return store;
@@ -288,6 +293,11 @@ void PreferenceStore::Save() {
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [key, value] : _values) json[key] = value;
     ReplaceFile(_file, json.dump());
+    if (const SavedHook& hook = SavedHookStorage()) hook(_file);
+}
+
+void PreferenceStore::SetSavedHook(SavedHook hook) {
+    SavedHookStorage() = std::move(hook);
 }
 
 std::filesystem::path PreferenceStore::DefaultFile() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,12 @@ public:
     // False when the file existed but could not be read: this run's values are not saved
     // over it.
     bool CanSave() const { return !_unread; }
+
+    // Runs after every successful Save of any store, with the file written. Where files live
+    // in memory first (the browser's storage), the platform makes them lasting from here; an
+    // error it throws reaches the caller of Save. One per process; empty removes it.
+    using SavedHook = std::function<void(const std::filesystem::path& file)>;
+    static void SetSavedHook(SavedHook hook);
 
     const std::filesystem::path& File() const { return _file; }
     // Where a kept-aside unreadable file went, empty when none was found.

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "support/TempFolder.h"
 #include "support/WorldFixture.h"
@@ -215,6 +217,28 @@ TEST_F(PreferenceStoreTest, PathThatIsAFolderIsLeftAloneAndNotSavedOver) {
     EXPECT_NO_THROW(store.Save());
     EXPECT_EQ(ReadBytes(file / "keep.txt"), "mine");
     EXPECT_EQ(Entries(folder.path), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PreferenceStoreTest, SavedHookRunsAfterEachSuccessfulSaveOnly) {
+    std::vector<std::pair<fs::path, std::string>> calls;  // the file and its bytes then
+    PreferenceStore::SetSavedHook(
+        [&](const fs::path& saved) { calls.emplace_back(saved, ReadBytes(saved)); });
+    PreferenceStore store(file);
+    store.SetInt("Money", 300);
+    store.Save();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, file);
+    EXPECT_EQ(calls[0].second, R"({"Money":300})") << "the hook ran before the file was in place";
+
+    PreferenceStore blocked(folder.path / "folder");
+    WriteBytes(folder.path / "folder" / "keep.txt", "mine");
+    blocked.SetInt("Money", 1);
+    EXPECT_THROW(blocked.Save(), std::runtime_error);
+    EXPECT_EQ(calls.size(), 1u) << "a failed save was reported as saved";
+
+    PreferenceStore::SetSavedHook({});
+    store.Save();
+    EXPECT_EQ(calls.size(), 1u);
 }
 
 // --- the process's store and its default file -------------------------------------------------
