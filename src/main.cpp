@@ -30,6 +30,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/ui/UiSystem.h"
 #include "src/GameTypes.h"
+#include "src/RunStats.h"
 #include "src/app/services/OutsideServices.h"
 #include "src/tools/PlayTools.h"
 
@@ -58,6 +59,7 @@ struct Options {
     std::optional<std::string> gpuName;
     std::optional<std::string> attributionToken;
     bool editor = false;
+    std::optional<double> statsEvery;  // --stats [N]: at exit, and every N seconds
 };
 
 // "720x1280" to a size, each side 1 to Limits::WindowSide; none for anything else.
@@ -168,6 +170,11 @@ int main(int argc, char** argv) {
                    "TANGLE_RACE_ATTRIBUTION_TOKEN environment variable, else none)");
     Game::PlayOptions play;
     Game::AddPlayOptions(app, play);
+    app.add_option("--stats", o.statsEvery,
+                   "Print frame time percentiles, the frame steps, draws, allocations and peak "
+                   "memory at exit (and every N seconds with a value) to standard error")
+        ->expected(0, 1)
+        ->default_str("0");
     CLI11_PARSE(app, argc, argv);
     const std::optional<glm::ivec2> size = ParseSize(o.size);
     if (!size) {
@@ -242,5 +249,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::optional<RunStats> stats;
+    if (app.count("--stats")) stats.emplace(loop, o.statsEvery.value_or(0.0));
     return shell->Run({.frames = o.frames, .screenshot = o.screenshot});
 }

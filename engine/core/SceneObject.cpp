@@ -24,6 +24,7 @@ void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool was = ActiveInHierarchy();
     _activeSelf = active;
+    _transform.ListWatches();
     const bool now = ActiveInHierarchy();
     if (was != now)
         if (World* w = World::TryCurrent()) w->OnActivityChanged(*this, now);
