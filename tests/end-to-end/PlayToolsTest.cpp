@@ -7,9 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/GameProcess.h"
@@ -107,13 +109,24 @@ TEST_F(PlayTools, AnotherSeedDrawsOtherWaitsForTheCpuRunners) {
 }
 
 TEST_F(PlayTools, TheBotPlaysInAWindowToo) {
+    if (std::string(TR_GAME_COMMAND) != TR_GAME_BINARY)
+        GTEST_SKIP() << "an emulated window draws a frame in seconds; the headless runs above "
+                        "cover the bot on this processor";
     TR_REQUIRE_XVFB();
-    // Frames are paced to 30 a second in a window: the first board is solved within 12 s.
-    const auto r = RunGame("--frames 360 --autoplay --seed 7 --prefs " + File("prefs.json") +
-                           " --trace " + File("window.jsonl"));
-    ASSERT_EQ(r.status, 0) << r.output;
-    const std::string trace = ReadBytes(File("window.jsonl"));
-    EXPECT_NE(trace.find("\"puzzle_solved\""), std::string::npos) << trace;
+    // Until its trace shows the first board solved (about 10 s of game time; a window's
+    // frames take real time, much more of it under an emulator).
+    TestSupport::GameProcess game({"--frames", "0", "--autoplay", "--seed", "7", "--prefs",
+                                   File("prefs.json"), "--trace", File("window.jsonl")});
+    const auto start = std::chrono::steady_clock::now();
+    bool solved = false;
+    while (!solved && !game.Ended() &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(240)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        solved = ReadBytes(File("window.jsonl")).find("\"puzzle_solved\"") != std::string::npos;
+    }
+    EXPECT_FALSE(game.Ended()) << "the window closed";
+    game.Kill();
+    EXPECT_TRUE(solved) << ReadBytes(File("window.jsonl"));
 }
 
 struct BadFileCase {

@@ -57,7 +57,7 @@ public:
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int failed = posix_spawn(&_pid, argv[0], &files, nullptr, argv.data(), environ);
+        const int failed = posix_spawnp(&_pid, argv[0], &files, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&files);
         if (failed) throw std::runtime_error("cannot start " + words[0]);
     }
