@@ -14,8 +14,9 @@
 // x, y: the position in screen pixels, bottom-left origin (as Input reports it); a recorder
 // writes them so that they read back as the same numbers.
 //
-// Both frame systems belong to the caller, who adds them to the loop after the shell (whose
-// input system resets the pointer state) and keeps them alive while the loop runs.
+// Both frame systems belong to the caller, who keeps them alive while the loop runs. Make a
+// replay after the shell: the shell's input system resets the pointer state when it is made,
+// which would drop the events of frame 1 (a replay queues them at once).
 #pragma once
 
 #include <cstdint>

@@ -48,7 +48,7 @@ void Number(Buffer& out, double v) {
         fmt::format_to(std::back_inserter(out), "null");
         return;
     }
-    if (v == 0.0) v = 0.0;  // no "-0.0000" for a value that rounds to zero from below
+    if (std::abs(v) < 0.00005) v = 0.0;  // no "-0.0000" for what rounds to zero from below
     fmt::format_to(std::back_inserter(out), "{:.4f}", v);
 }
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -25,6 +24,7 @@
 #include "src/ui/ResultController.h"
 #include "support/LogCapture.h"
 #include "support/RaceFixture.h"
+#include "support/RunLength.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TR_ASAN 1
@@ -39,15 +39,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace TestSupport {
-
-// A count from the environment (the long runs of tools/ raise them, emulated runs lower
-// them), else `fallback`.
-inline int CountFromEnvironment(const char* name, int fallback) {
-    const char* text = std::getenv(name);
-    if (!text || !*text) return fallback;
-    const int n = std::atoi(text);
-    return n > 0 ? n : fallback;
-}
 
 #ifdef TR_ASAN
 inline constexpr bool SanitizerKeepsFreedBlocks = true;

@@ -21,7 +21,7 @@ using TestSupport::Memory;
 class Soak : public TestSupport::BotRaceFixture {};
 
 TEST_F(Soak, RacesBackToBackLeaveTheWorldAndTheMemoryAsAfterTheFirst) {
-    const int races = TestSupport::CountFromEnvironment("TR_SOAK_RACES", 12);
+    const int races = TestSupport::RunLength("TR_SOAK_RACES", 12);
     SetBotPlaying(true);
     // A race takes about 45 s of game time; a bot that gets stuck fails it.
     const auto armed = [&](int n) {

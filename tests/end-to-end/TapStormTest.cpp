@@ -10,6 +10,7 @@
 // TR_STORM_SEED the storm's seed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "end-to-end/BotRace.h"
@@ -77,6 +78,11 @@ private:
     std::mt19937 _random;
 };
 
+std::uint32_t StormSeed() {
+    const char* text = std::getenv("TR_STORM_SEED");
+    return text ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : 20240601u;
+}
+
 class TapStormTest : public TestSupport::BotRaceFixture {
 protected:
     ~TapStormTest() override { Storm(false); }
@@ -88,15 +94,14 @@ protected:
             loop.RemoveSystem(storm);
         _on = on;
     }
-    TapStorm storm{
-        static_cast<std::uint32_t>(TestSupport::CountFromEnvironment("TR_STORM_SEED", 20240601))};
+    TapStorm storm{StormSeed()};
 
 private:
     bool _on = false;
 };
 
 TEST_F(TapStormTest, TapsEverywhereThroughWholeRacesBreakNothingAndTheBotFinishesAfter) {
-    const int races = TestSupport::CountFromEnvironment("TR_STORM_RACES", 2);
+    const int races = TestSupport::RunLength("TR_STORM_RACES", 2);
     // The storm alone, from the launch: the fade-in, the countdown, the running, the first
     // board and the puzzle under random taps.
     Storm(true);
