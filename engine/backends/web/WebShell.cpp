@@ -56,7 +56,7 @@ public:
 
     int Run(const RunOptions& options) override {
         if (!options.screenshot.empty()) {
-            Log::Error("the browser build takes no screenshots; the page's browser can");
+            Stopped("The browser build takes no screenshots; the browser itself can.");
             return 1;
         }
         Application::ClearQuitRequest();
@@ -124,13 +124,16 @@ private:
         return true;
     }
 
-    // Ends the program with this exit status; a reason goes to the log and to the page, which
-    // shows it (the game's log is off in a shipped run).
+    // Why the program stops, to the log and to the page, which shows it (the game's log is
+    // off in a shipped run).
+    static void Stopped(const std::string& reason) {
+        Log::Error("{}", reason);
+        WebPage::Publish("stopReason", nlohmann::json(reason).dump());
+    }
+
+    // Ends the program with this exit status, and its reason when it failed.
     [[noreturn]] void Finish(int status, const std::string& reason) {
-        if (!reason.empty()) {
-            Log::Error("{}", reason);
-            WebPage::Publish("stopReason", nlohmann::json(reason).dump());
-        }
+        if (!reason.empty()) Stopped(reason);
         emscripten_cancel_main_loop();
         emscripten_force_exit(status);
     }
