@@ -12,80 +12,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
 
-#include <unistd.h>
-
-#include "end-to-end/RaceDriver.h"
-#include "engine/EngineTypes.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/backends/Shell.h"
-#include "engine/backends/null/NullAudioOutput.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/io/Content.h"
-#include "engine/io/PreferenceStore.h"
-#include "engine/io/SceneLoader.h"
-#include "engine/loop/FrameLoop.h"
-#include "engine/loop/Random.h"
-#include "engine/motion/AnimatorSystem.h"
-#include "engine/motion/TweenSystem.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/platform/DeviceInfo.h"
-#include "engine/ui/UiSystem.h"
-#include "src/GameState.h"
-#include "src/GameTypes.h"
-#include "src/app/AppMain.h"
-#include "src/game/GameData.h"
+#include "support/BenchGame.h"
 #include "support/CountAllocations.h"
-#include "support/TempFolder.h"
 
 namespace {
 
 using namespace Engine;
 using Game::GameData;
 using TestSupport::RaceDriver;
-
-// One launch of the game: world, loop, headless shell, modules and the race scene.
-class Game {
-public:
-    Game() {
-        RegisterEngineTypes();
-        ::Game::RegisterGameTypes();
-        ::Game::ResetGameState();  // each benchmark plays from a launch
-        Random::Seed(13);
-        Content::SetRoot(TR_CONTENT_DIR);
-        DeviceInfo::OverrideProcessorFrequencyMHz(2500);
-        DeviceInfo::OverrideGraphicsDeviceName("Mali-G76");
-        Engine::Prefs::Open(_prefs / "prefs.json");
-        world.RunBeforeFirstSceneLoad();
-        shell = Shell::Create({.headless = true, .size = {720, 1280}, .title = "bench"}, loop);
-        for (FrameSystem* s : Systems()) loop.AddSystem(*s);
-        SceneLoader::Load(world, Content::PathOf("scenes/main.json"));
-    }
-    ~Game() {
-        for (FrameSystem* s : Systems()) loop.RemoveSystem(*s);
-        shell.reset();
-        Engine::Prefs::Close();
-    }
-    void Frame() { loop.RunFrame(loop.HeadlessStep()); }
-
-    World world;
-    FrameLoop loop{world};
-    std::unique_ptr<Shell> shell;
-    AudioSystem audio{CreateNullAudioOutput()};
-    PhysicsSystem physics;
-    TweenSystem tweens{world};
-    AnimatorSystem animators{world};
-    UiSystem ui;
-    RaceDriver driver{[this] { Frame(); }};
-
-private:
-    TestSupport::TempFolder _prefs{"bench-race"};
-    std::array<FrameSystem*, 5> Systems() { return {&audio, &physics, &tweens, &animators, &ui}; }
-};
+using Game = BenchSupport::BenchGame;
 
 void SteadyRaceFrame(benchmark::State& state) {
     Game game;

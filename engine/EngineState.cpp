@@ -22,6 +22,7 @@ void ResetEngineState() {
     Log::SetEnabled(true);
     Content::SetRoot({});
     Prefs::Close();
+    PreferenceStore::SetSavedHook({});
     Input::Reset();
     DeviceInfo::OverrideProcessorFrequencyMHz(std::nullopt);
     DeviceInfo::OverrideGraphicsDeviceName(std::nullopt);

@@ -1,47 +1,16 @@
-// Counts heap allocations, for benchmarks that check a steady frame allocates nothing.
-// Replaces the global operator new and delete: include it in exactly one file of a program.
+// Counts heap allocations, for benchmarks that check a steady frame allocates nothing: the
+// game's counting operator new (src/HeapCounter.cpp, linked into every benchmark), switched
+// on for the whole program by including this header.
 #pragma once
 
-// Our operator new takes from malloc and our delete gives back with free; GCC cannot see
-// that they pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <cstddef>
-#include <cstdlib>
-#include <new>
+
+#include "src/HeapCounter.h"
 
 namespace BenchSupport {
-inline std::size_t g_allocations = 0;
+inline const bool g_counting = (HeapCounter::SetCounting(true), true);
 // Allocations made so far by this process.
 inline std::size_t AllocationCount() {
-    return g_allocations;
+    return static_cast<std::size_t>(HeapCounter::Count());
 }
 }  // namespace BenchSupport
-
-void* operator new(std::size_t size) {
-    ++BenchSupport::g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++BenchSupport::g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}

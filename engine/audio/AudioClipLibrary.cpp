@@ -4,23 +4,25 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/audio/OggFile.h"
 #include "engine/audio/WavFile.h"
 #include "engine/io/Content.h"
+#include "engine/io/ContentFile.h"
 
 namespace Engine {
 namespace {
 
 void CheckName(std::string_view name) {
     if (name.empty()) throw std::invalid_argument("an audio clip needs a name");
-    if (name.find_first_of("/\\") != name.npos || name.find("..") != name.npos)
-        throw std::invalid_argument("audio clip name \"" + std::string(name) +
-                                    "\" must not contain a path");
+    if (!IsContentName(name, false))
+        throw std::invalid_argument("audio clip name \"" + Printable(name) +
+                                    "\" must not contain a path or control characters");
 }
 
 }  // namespace
 
 AudioClipRef LoadAudioClip(const std::filesystem::path& file, std::string name) {
-    WavData wav = ReadWav(file);
+    WavData wav = file.extension() == ".ogg" ? ReadOgg(file) : ReadWav(file);
     return std::make_shared<const AudioClip>(std::move(name), wav.sampleRate, wav.channels,
                                              std::move(wav.samples));
 }
@@ -37,7 +39,11 @@ std::filesystem::path AudioClipLibrary::Folder() const {
 }
 
 std::filesystem::path AudioClipLibrary::FileOf(std::string_view name) const {
-    return Folder() / (std::string(name) + ".wav");
+    const std::filesystem::path wav = Folder() / (std::string(name) + ".wav");
+    std::filesystem::path ogg = wav;
+    ogg.replace_extension(".ogg");
+    std::error_code ec;
+    return !std::filesystem::exists(wav, ec) && std::filesystem::exists(ogg, ec) ? ogg : wav;
 }
 
 AudioClipRef AudioClipLibrary::Find(std::string_view name) const {
@@ -58,10 +64,12 @@ std::size_t AudioClipLibrary::LoadAll() {
     std::error_code ec;
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".wav")
+        if (entry.is_regular_file() &&
+            (entry.path().extension() == ".wav" || entry.path().extension() == ".ogg"))
             names.push_back(entry.path().stem().string());
     if (ec) throw WavError(folder.string() + ": cannot list the sounds folder: " + ec.message());
     std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());  // NAME.wav and NAME.ogg
     for (const auto& name : names) Get(name);
     return _clips.size();
 }

@@ -1,6 +1,6 @@
-// The clips of the content, loaded by name from sounds/NAME.wav on first use and kept until
-// Clear. The library owns its references; sources holding a clip keep it alive after Clear.
-// Main thread only.
+// The clips of the content, loaded by name from sounds/NAME.wav (or NAME.ogg, Ogg Vorbis, where
+// no WAV is) on first use and kept until Clear. The library owns its references; sources holding a
+// clip keep it alive after Clear. Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -23,12 +23,12 @@ public:
     explicit AudioClipLibrary(std::filesystem::path folder = {});
 
     // --- loading --------------------------------------------------------------------------
-    // The clip of this name, read from NAME.wav on first use. Throws WavError naming the
-    // file when it is missing or broken, std::invalid_argument for an empty name or one
-    // with a path in it.
+    // The clip of this name, read from NAME.wav or NAME.ogg on first use. Throws WavError
+    // naming the file when it is missing (the .wav) or broken, std::invalid_argument for an
+    // empty name or one with a path in it.
     AudioClipRef Get(std::string_view name);
-    // Reads every NAME.wav of the folder not yet loaded, in name order; returns the number
-    // of clips held. A broken file throws WavError and the clips read before it stay.
+    // Reads every NAME.wav and NAME.ogg of the folder not yet loaded, in name order; returns the
+    // number of clips held. A broken file throws WavError and the clips read before it stay.
     std::size_t LoadAll();
 
     // --- what is held ---------------------------------------------------------------------
@@ -46,7 +46,8 @@ private:
     std::map<std::string, AudioClipRef, std::less<>> _clips;
 };
 
-// Reads a WAV file into a clip of the given name. Throws WavError naming the file.
+// Reads a WAV or (by its extension) Ogg Vorbis file into a clip of the given name. Throws
+// WavError naming the file.
 AudioClipRef LoadAudioClip(const std::filesystem::path& file, std::string name);
 
 }  // namespace Engine

@@ -9,9 +9,14 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TransformWatch.h"
 #include "engine/core/World.h"
 
 namespace Engine {
+namespace {
+std::uint64_t g_worldVersions = 0;
+std::uint64_t g_hierarchyEpoch = 1;
+}  // namespace
 
 // --- Euler angles ---------------------------------------------------------------------------
 
@@ -88,6 +93,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
 
     _parent = parent;
     SiblingList().push_back(this);
+    ++g_hierarchyEpoch;
 
     if (keepWorld) {
         SetPosition(worldPosition);
@@ -139,6 +145,37 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(current);
 }
 
+// --- change tracking ------------------------------------------------------------------------
+
+Transform::~Transform() {
+    while (_watches) _watches->Stop();
+}
+
+std::uint64_t Transform::HierarchyEpoch() {
+    return g_hierarchyEpoch;
+}
+
+void Transform::Touch() {
+    ++_version;
+    MarkWorldStale();
+}
+
+void Transform::MarkWorldStale() {
+    if (_worldStale) return;
+    _worldStale = true;
+    ListWatches();
+    for (Transform* child : _children) child->MarkWorldStale();
+}
+
+void Transform::ListWatches() {
+    for (TransformWatch* w = _watches; w; w = w->_next) w->_list->Push(*w);
+}
+
+std::uint64_t Transform::WorldVersion() const {
+    LocalToWorld();
+    return _worldVersion;
+}
+
 // --- local placement ------------------------------------------------------------------------
 
 void Transform::SetLocalPosition(glm::vec3 p) {
@@ -170,9 +207,14 @@ void Transform::SetLocalScale(glm::vec3 s) {
 // --- world placement ------------------------------------------------------------------------
 
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
-                      glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent ? _parent->LocalToWorld() * local : local;
+    if (!_worldStale) return _world;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
+                            glm::mat4_cast(_localRotation) *
+                            glm::scale(glm::mat4(1.0f), _localScale);
+    _world = _parent ? _parent->LocalToWorld() * local : local;
+    _worldVersion = ++g_worldVersions;
+    _worldStale = false;
+    return _world;
 }
 
 glm::vec3 Transform::Position() const {

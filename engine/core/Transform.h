@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 namespace Engine {
 
 class SceneObject;
+class TransformWatch;
 
 class Transform {
 public:
@@ -64,6 +66,7 @@ public:
     // Product of the scales up the chain (exact without rotated non-uniform parents).
     glm::vec3 LossyScale() const;
 
+    // Kept from one call to the next until this transform or an ancestor changes.
     glm::mat4 LocalToWorld() const;
     glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
     glm::vec3 TransformPoint(glm::vec3 local) const;
@@ -75,15 +78,29 @@ public:
 
     void Translate(glm::vec3 worldDelta) { SetPosition(Position() + worldDelta); }
 
+    // --- change tracking ------------------------------------------------------------------
     // Bumped whenever this transform's local placement or parent changes.
     std::uint32_t Version() const { return _version; }
+    // Changes whenever the world placement may have changed: through this transform's local
+    // placement or parent, or any ancestor's. Never 0, and never the same for two states.
+    std::uint64_t WorldVersion() const;
+    // Bumped by every re-parenting anywhere, for caches of what lies up the chain.
+    static std::uint64_t HierarchyEpoch();
+
+    ~Transform();
 
 private:
     friend class SceneObject;
     friend class Scene;
     friend class World;
+    friend class TransformWatch;
     std::vector<Transform*>& SiblingList() const;
-    void Touch() { ++_version; }
+    void Touch();
+    // The world matrix and its version go stale here and in the whole subtree; watches of
+    // every transform that turns stale are listed. A stale transform's subtree is stale too,
+    // so the walk stops at one.
+    void MarkWorldStale();
+    void ListWatches();  // this transform's only
 
     SceneObject* _owner;
     Transform* _parent = nullptr;
@@ -94,6 +111,11 @@ private:
     // The Euler angles last set, for read-back; cleared by any other rotation change.
     std::optional<glm::vec3> _localEuler;
     std::uint32_t _version = 0;
+    // The world matrix as of the last LocalToWorld, valid unless stale.
+    mutable glm::mat4 _world{1.0f};
+    mutable std::uint64_t _worldVersion = 0;
+    mutable bool _worldStale = true;
+    TransformWatch* _watches = nullptr;  // intrusive list, see TransformWatch.h
 };
 
 // Euler angles (degrees, z then x then y) to a quaternion and back (angles in 0..360).

@@ -17,6 +17,14 @@ void Guarded(const FrameSystem& system, const char* step, F&& f) {
 }
 }  // namespace
 
+const char* FrameStepName(FrameStep step) {
+    static const char* const names[FrameStepCount] = {
+        "input", "time",    "physics",   "first frame", "update", "tweens",
+        "tasks", "delayed", "animators", "late",        "end"};
+    const int i = static_cast<int>(step);
+    return i >= 0 && i < FrameStepCount ? names[i] : "?";
+}
+
 void FrameLoop::AddSystem(FrameSystem& system) {
     _systems.push_back(&system);
 }
@@ -36,8 +44,11 @@ float FrameLoop::HeadlessStep() const {
 void FrameLoop::RunFrame(float realSeconds) {
     TimeState& clock = _world.MutableClock();
 
+    if (_probe) _probe->FrameBegins();
+
     // 1. input
     for (FrameSystem* s : _systems) Guarded(*s, "PollInput", [&] { s->PollInput(); });
+    StepEnds(FrameStep::Input);
 
     // 2. time
     const float unscaled = std::clamp(realSeconds, 0.0f, clock.maximumDeltaTime);
@@ -46,6 +57,7 @@ void FrameLoop::RunFrame(float realSeconds) {
     clock.unscaledTime += unscaled;
     clock.gameTime += clock.deltaTime;
     ++clock.frameCount;
+    StepEnds(FrameStep::Time);
 
     // 3. physics at the fixed interval
     _physicsAccumulator += clock.deltaTime;
@@ -59,33 +71,42 @@ void FrameLoop::RunFrame(float realSeconds) {
         clock.inPhysicsStep = false;
     }
     if (_physicsAccumulator > clock.fixedDeltaTime) _physicsAccumulator = 0.0;  // dropped backlog
+    StepEnds(FrameStep::Physics);
 
     // 4. first-frame hooks
     _world.RunStarts();
+    StepEnds(FrameStep::FirstFrame);
 
     // 5. UI routing, per-frame hooks
     for (FrameSystem* s : _systems) Guarded(*s, "BeforeUpdate", [&] { s->BeforeUpdate(); });
     _world.RunUpdates();
+    StepEnds(FrameStep::Update);
 
     // 6. tweens
     for (FrameSystem* s : _systems) Guarded(*s, "AdvanceTweens", [&] { s->AdvanceTweens(); });
+    StepEnds(FrameStep::Tweens);
 
     // 7. frame tasks
     _world.Tasks().ResumeDue();
+    StepEnds(FrameStep::Tasks);
 
     // 8. delayed calls
     _world.Delayed().RunDue();
+    StepEnds(FrameStep::Delayed);
 
     // 9. animators
     for (FrameSystem* s : _systems) Guarded(*s, "Animate", [&] { s->Animate(); });
+    StepEnds(FrameStep::Animators);
 
     // 10. late per-frame hooks, UI layout
     _world.RunLateUpdates();
     for (FrameSystem* s : _systems) Guarded(*s, "AfterLateUpdate", [&] { s->AfterLateUpdate(); });
+    StepEnds(FrameStep::Late);
 
     // 11. destructions, then drawing
     _world.RunPendingDestroys();
     for (FrameSystem* s : _systems) Guarded(*s, "Present", [&] { s->Present(); });
+    StepEnds(FrameStep::End);
 }
 
 }  // namespace Engine

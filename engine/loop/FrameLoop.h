@@ -12,7 +12,9 @@
 //  10 late          late per-frame hooks, then FrameSystem::AfterLateUpdate (UI layout)
 //  11 end           pending destructions, then FrameSystem::Present (draw and present)
 //
-// Engine modules plug into the steps as FrameSystems; they are not owned by the loop.
+// Engine modules plug into the steps as FrameSystems; they are not owned by the loop. A
+// FrameProbe, when set, hears the end of every step (for timing, see FrameStats.h); without
+// one a frame pays nothing for it.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,31 @@
 namespace Engine {
 
 class World;
+
+// The eleven steps, in frame order.
+enum class FrameStep {
+    Input,
+    Time,
+    Physics,
+    FirstFrame,
+    Update,
+    Tweens,
+    Tasks,
+    Delayed,
+    Animators,
+    Late,
+    End
+};
+inline constexpr int FrameStepCount = 11;
+// "input", "time", ... "end": for reports.
+const char* FrameStepName(FrameStep step);
+
+class FrameProbe {
+public:
+    virtual ~FrameProbe() = default;
+    virtual void FrameBegins() = 0;
+    virtual void StepEnds(FrameStep step) = 0;  // the last one ends the frame
+};
 
 class FrameSystem {
 public:
@@ -55,9 +82,17 @@ public:
         _stepSource = std::move(source);
     }
 
+    // The probe that hears every step, or none (the caller keeps it alive).
+    void SetProbe(FrameProbe* probe) { _probe = probe; }
+
 private:
+    void StepEnds(FrameStep step) {
+        if (_probe) _probe->StepEnds(step);
+    }
+
     World& _world;
     std::function<std::optional<float>(std::uint64_t)> _stepSource;
+    FrameProbe* _probe = nullptr;
     std::vector<FrameSystem*> _systems;
     double _physicsAccumulator = 0.0;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/motion/AnimationLibrary.h"
 #include "engine/motion/AnimatorSystem.h"
 
@@ -20,6 +21,7 @@ SceneObject* FindBelow(SceneObject& root, const std::string& path) {
 }  // namespace
 
 Animator::~Animator() {
+    if (_asleep) AnimatorSystem::NoteSleeping(-1);
     AnimatorSystem::Delist(*this);
 }
 
@@ -34,6 +36,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+    Wake();  // the time stands still from here while disabled
     AnimatorSystem::Delist(*this);
 }
 
@@ -45,8 +48,11 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> newContro
 }
 
 void Animator::Bind() {
+    Wake();
     _bound = controller;
+    _appliedController = nullptr;
     _targets.clear();
+    _watches.clear();
     _values.clear();
     if (!_bound) return;
     for (const std::string& path : _bound->targetPaths) {
@@ -68,10 +74,20 @@ void Animator::Bind() {
              object,
              {t.LocalPosition(), t.LocalEulerAngles(), t.LocalScale(), object->ActiveSelf()}});
     }
+    for (std::size_t i = 0; i < _targets.size(); ++i) {
+        _watches.push_back(std::make_unique<TargetWatch>());
+        _watches.back()->owner = this;
+    }
+    std::size_t targets = 0;
+    for (const AnimatorState& s : _bound->states)
+        targets = std::max(targets, s.clip->targets.size());
+    _applied.reserve(targets);  // the first play of each state allocates nothing
     EnterDefault();
 }
 
 void Animator::EnterDefault() {
+    Wake();
+    _appliedController = nullptr;
     _values.clear();
     if (_bound)
         for (const AnimatorParameter& p : _bound->parameters) _values.push_back(p.defaultValue);
@@ -101,6 +117,7 @@ void Animator::SetBool(std::string_view parameter, bool value) {
     if ((slot != 0) == value) return;
     slot = value;
     _dirty = true;
+    Wake();
 }
 
 bool Animator::GetBool(std::string_view parameter) const {
@@ -127,7 +144,7 @@ AnimatorStateInfo Animator::CurrentStateInfo(int layer) const {
     info.name = s.name;
     info.length = s.clip->length;
     info.loop = s.clip->loop;
-    info.normalizedTime = bound ? static_cast<float>(_time / s.clip->length) : 0.0f;
+    info.normalizedTime = bound ? static_cast<float>(StateTime() / s.clip->length) : 0.0f;
     return info;
 }
 
@@ -152,6 +169,7 @@ void Animator::ResetToDefault() {
 void Animator::Advance(float seconds) {
     if (!controller) return;
     if (controller != _bound) Bind();
+    Wake();
     if (_dirty) {
         const std::size_t next = _bound->SelectState(_values);
         if (next != _state) {
@@ -161,17 +179,76 @@ void Animator::Advance(float seconds) {
         _dirty = false;
     }
     _time += static_cast<double>(seconds) * _bound->states[_state].speed;
-    Apply();
+    if (Apply() && CanSleep()) Sleep();
 }
 
-void Animator::Apply() {
+// --- sleeping -------------------------------------------------------------------------------
+
+bool Animator::CanSleep() const {
+    if (!_bound || _dirty || _appliedController != _bound.get()) return false;
+    const AnimationClip& clip = *_bound->states[_state].clip;
+    return !clip.loop && _time >= static_cast<double>(clip.length) && IsActiveAndEnabled();
+}
+
+void Animator::Sleep() {
+    const World* world = World::TryCurrent();
+    if (!world) return;
+    AnimatorSystem::Delist(*this);
+    _asleep = true;
+    _asleepSince = world->Clock().gameTime;
+    AnimatorSystem::NoteSleeping(+1);
+    for (std::size_t i = 0; i < _targets.size(); ++i)
+        if (SceneObject* object = _targets[i].TryGet())
+            _watches[i]->Start(object->GetTransform(), AnimatorSystem::SleepersMoved(), false);
+}
+
+void Animator::Wake() {
+    if (!_asleep) return;
+    _time = StateTime();
+    _asleep = false;
+    AnimatorSystem::NoteSleeping(-1);
+    for (auto& w : _watches) w->Stop();
+    if (IsActiveAndEnabled()) AnimatorSystem::Enlist(*this);
+}
+
+double Animator::StateTime() const {
+    if (!_asleep || !_bound) return _time;
+    const World* world = World::TryCurrent();
+    const double slept = world ? world->Clock().gameTime - _asleepSince : 0.0;
+    return _time + slept * _bound->states[_state].speed;
+}
+
+bool Animator::PoseStands(const AnimatorState& s, float clipTime) const {
+    if (_appliedController != _bound.get() || _appliedState != _state || _appliedTime != clipTime)
+        return false;
+    for (std::size_t i = 0; i < s.clip->targets.size(); ++i) {
+        const SceneObject* object = _targets[s.targetSlots[i]].TryGet();
+        if (!object) continue;
+        if (object->GetTransform().Version() != _applied[i].version ||
+            object->ActiveSelf() != _applied[i].active)
+            return false;
+    }
+    return true;
+}
+
+bool Animator::Apply() {
     // Held here: an active-flag change runs hooks, which could replace the controller.
     const std::shared_ptr<const AnimatorController> bound = _bound;
     const AnimatorState& s = bound->states[_state];
     const float clipTime = s.clip->ClipTime(_time);
+    if (PoseStands(s, clipTime)) return true;  // a finished clip holding its last pose
     for (std::size_t i = 0; i < s.clip->targets.size() && _bound == bound; ++i)
         if (SceneObject* object = _targets[s.targetSlots[i]].TryGet())
             s.clip->targets[i].Apply(*object, clipTime);
+    if (_bound != bound) return false;
+    _applied.resize(s.clip->targets.size());
+    for (std::size_t i = 0; i < s.clip->targets.size(); ++i)
+        if (const SceneObject* object = _targets[s.targetSlots[i]].TryGet())
+            _applied[i] = {object->GetTransform().Version(), object->ActiveSelf()};
+    _appliedController = bound.get();
+    _appliedState = _state;
+    _appliedTime = clipTime;
+    return false;
 }
 
 // --- scene files ----------------------------------------------------------------------------

@@ -3,6 +3,10 @@
 // with other animators. While active and enabled it advances in frame step 9 (through the
 // AnimatorSystem); disabled, it stands still and the objects keep their pose.
 //
+// A one-shot state that has played out holds its last pose without cost: the animator sleeps,
+// out of the system's list, until a parameter changes, it is reset or given a controller, or
+// something else moves or (de)activates one of the objects it animates.
+//
 // When it first takes up its controller (at creation for a scene-set one, or when code sets
 // one) it records the pose of every object the clips touch (local position, rotation, scale,
 // active flag): ResetToDefault puts that pose back. Paths are looked up then; a path that
@@ -22,6 +26,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Link.h"
+#include "engine/core/TransformWatch.h"
 #include "engine/motion/AnimatorController.h"
 #include "engine/reflect/FieldCodec.h"
 
@@ -83,7 +88,11 @@ private:
     };
 
     void Bind();  // looks up the controller's paths and records their poses
-    void Apply();
+    // Applies the pose; true when it stood already (nothing written).
+    bool Apply();
+    // The pose last applied still stands: same state and clip time, and nothing else has
+    // moved, re-parented or (de)activated a target since.
+    bool PoseStands(const AnimatorState& state, float clipTime) const;
     void EnterDefault();
     void ReportUnknown(std::string_view parameter) const;
 
@@ -101,6 +110,27 @@ private:
     bool _dirty = true;                          // parameters changed since the state was chosen
     mutable std::vector<std::string> _reported;  // unknown parameter names already reported
     std::size_t _listSlot = static_cast<std::size_t>(-1);
+    // What the last Apply left, so that a held pose costs no curve evaluation.
+    struct Applied {
+        std::uint32_t version = 0;
+        bool active = false;
+    };
+    const AnimatorController* _appliedController = nullptr;  // none: nothing applied yet
+    std::size_t _appliedState = 0;
+    float _appliedTime = 0.0f;
+    std::vector<Applied> _applied;  // per target of the state's clip
+
+    // Sleeping: the pose of a played-out one-shot stands until a target is touched.
+    struct TargetWatch : TransformWatch {
+        Animator* owner = nullptr;
+    };
+    bool CanSleep() const;
+    void Sleep();
+    void Wake();  // folds the time slept into the state's time; back in the list if enabled
+    double StateTime() const;  // seconds in the state, counting time slept
+    std::vector<std::unique_ptr<TargetWatch>> _watches;  // one per target, started asleep
+    bool _asleep = false;
+    double _asleepSince = 0.0;  // game time
 };
 
 // A controller field holds the controller file's name.

@@ -20,7 +20,10 @@ AnimatorSystem* g_current = nullptr;
 struct AnimatorList {
     std::vector<Animator*> items;
     std::size_t live = 0;
+    std::size_t sleeping = 0;
     int passes = 0;  // passes in progress
+    MovedList sleepersMoved;
+    std::vector<TransformWatch*> woken;  // scratch of Animate
 };
 AnimatorList& List() {
     static AnimatorList list;
@@ -55,7 +58,15 @@ AnimatorSystem* AnimatorSystem::Current() {
 }
 
 std::size_t AnimatorSystem::ActiveCount() {
-    return List().live;
+    return List().live + List().sleeping;
+}
+
+MovedList& AnimatorSystem::SleepersMoved() {
+    return List().sleepersMoved;
+}
+
+void AnimatorSystem::NoteSleeping(int change) {
+    List().sleeping = static_cast<std::size_t>(static_cast<long>(List().sleeping) + change);
 }
 
 void AnimatorSystem::Enlist(Animator& animator) {
@@ -78,6 +89,9 @@ void AnimatorSystem::Delist(Animator& animator) {
 
 void AnimatorSystem::Animate() {
     AnimatorList& list = List();
+    // Sleepers whose objects were touched join this pass (at the end of the list).
+    list.sleepersMoved.Take(list.woken);
+    for (TransformWatch* w : list.woken) static_cast<Animator::TargetWatch*>(w)->owner->Wake();
     const float dt = _world.Clock().deltaTime;
     ++list.passes;
     // Animators enabled during the pass start with the next frame.

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "engine/core/TransformWatch.h"
 #include "engine/loop/FrameLoop.h"
 
 namespace Engine {
@@ -27,13 +28,17 @@ public:
 
     void Animate() override;  // frame step 9
 
-    // Animators that are active and enabled.
+    // Animators that are active and enabled (sleeping ones included).
     static std::size_t ActiveCount();
 
 private:
     friend class Animator;
     static void Enlist(Animator& animator);
     static void Delist(Animator& animator);
+    // The watches of sleeping animators whose targets were touched: they wake at the next
+    // step 9.
+    static MovedList& SleepersMoved();
+    static void NoteSleeping(int change);
     static void Compact();  // closes the holes left by animators that left
 
     World& _world;

@@ -3,71 +3,145 @@
 namespace Engine {
 namespace {
 
-// The axis along which the boxes' centres spread most: sweeping it rejects the most pairs.
-glm::vec3 CentreSpread(const std::vector<Broadphase::Proxy>& proxies) {
-    glm::dvec3 sum(0.0), sum2(0.0);
-    for (const auto& p : proxies) {
-        const glm::dvec3 c = glm::dvec3(p.bounds.min + p.bounds.max) * 0.5;
-        sum += c;
-        sum2 += c * c;
+// The axis along which boxes overlap least, counted by their extents on it alone: the fewest
+// candidates left to test on the other two. Bodies spend their time at statics (a runner
+// stops at its board), so the count is of statics against statics, plus the bodies against
+// the statics where they stand now. Made again whenever the lists are sorted from scratch.
+int QuietestAxis(const std::vector<Broadphase::Proxy>& proxies) {
+    std::vector<float> lows, highs;
+    double best = -1.0;
+    int bestAxis = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        lows.clear();
+        highs.clear();
+        for (const auto& p : proxies)
+            if (p.body.IsNone()) {
+                lows.push_back(p.bounds.min[axis]);
+                highs.push_back(p.bounds.max[axis]);
+            }
+        std::sort(lows.begin(), lows.end());
+        std::sort(highs.begin(), highs.end());
+        // Statics overlapping [lo, hi]: those starting at or before hi, less those ending
+        // before lo.
+        auto overlapping = [&](float lo, float hi) {
+            const auto started = std::upper_bound(lows.begin(), lows.end(), hi) - lows.begin();
+            const auto ended = std::lower_bound(highs.begin(), highs.end(), lo) - highs.begin();
+            return static_cast<double>(std::max<std::ptrdiff_t>(0, started - ended));
+        };
+        double candidates = 0.0;
+        for (const auto& p : proxies)
+            candidates += overlapping(p.bounds.min[axis], p.bounds.max[axis]);
+        if (best < 0.0 || candidates < best) {
+            best = candidates;
+            bestAxis = axis;
+        }
     }
-    const double n = static_cast<double>(std::max<std::size_t>(1, proxies.size()));
-    return glm::vec3(sum2 / n - (sum / n) * (sum / n));
+    return bestAxis;
 }
 
 }  // namespace
 
-void Broadphase::SortList(std::vector<std::uint32_t>& list,
-                          const std::vector<Proxy>& proxies) const {
-    const int axis = _axis;
-    auto key = [&](std::uint32_t i) { return proxies[i].bounds.min[axis]; };
-    if (!_valid) {
-        std::sort(list.begin(), list.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+void Broadphase::Moved(std::uint32_t proxy) {
+    if (!_valid) return;  // the next Update sorts everything anyway
+    if (proxy >= _moved.size()) {
+        _valid = false;
         return;
     }
-    // Nearly sorted from the last step: each box moves past its few neighbours.
-    for (std::size_t i = 1; i < list.size(); ++i) {
-        const std::uint32_t item = list[i];
-        const float k = key(item);
-        std::size_t j = i;
-        while (j > 0 && key(list[j - 1]) > k) {
-            list[j] = list[j - 1];
-            --j;
-        }
-        list[j] = item;
-    }
+    if (_moved[proxy]) return;
+    _moved[proxy] = 1;
+    _movedList.push_back(proxy);
 }
 
 void Broadphase::Prepare(const std::vector<Proxy>& proxies) {
-    const glm::vec3 spread = CentreSpread(proxies);
-    int best = 0;
-    for (int i = 1; i < 3; ++i)
-        if (spread[i] > spread[best]) best = i;
-    // Switch axes only for a clear gain: a switch costs a full sort.
-    if (_valid && best != _axis && spread[best] > 2.0f * spread[_axis]) _valid = false;
-    if (_valid && _hasBody.size() != proxies.size()) _valid = false;
-    for (std::size_t i = 0; _valid && i < proxies.size(); ++i)
-        if (!proxies[i].body.IsNone() != (_hasBody[i] != 0)) _valid = false;
-
-    if (!_valid) {
-        _axis = best;
-        _bodies.clear();
-        _others.clear();
-        _hasBody.resize(proxies.size());
-        for (std::uint32_t i = 0; i < proxies.size(); ++i) {
-            _hasBody[i] = !proxies[i].body.IsNone();
-            (_hasBody[i] ? _bodies : _others).push_back(i);
-        }
+    if (!_valid || _sortedLow.size() != proxies.size()) {
+        Rebuild(proxies);
+        return;
     }
-    SortList(_bodies, proxies);
-    SortList(_others, proxies);
-    _valid = true;
+    for (std::uint32_t p : _movedList) {
+        _moved[p] = 0;
+        if (proxies[p].body.IsNone()) MoveStatic(p, proxies);
+    }
+    _movedList.clear();
+    SortBodies(proxies);
+}
 
-    _longestOther = 0.0f;
-    for (std::uint32_t i : _others)
-        _longestOther =
-            std::max(_longestOther, proxies[i].bounds.max[_axis] - proxies[i].bounds.min[_axis]);
+void Broadphase::Rebuild(const std::vector<Proxy>& proxies) {
+    _axis = QuietestAxis(proxies);
+    _bodies.clear();
+    _statics.clear();
+    for (std::uint32_t i = 0; i < proxies.size(); ++i)
+        (proxies[i].body.IsNone() ? _statics : _bodies).push_back(i);
+    const int axis = _axis;
+    auto byLow = [&](std::uint32_t a, std::uint32_t b) {
+        return proxies[a].bounds.min[axis] < proxies[b].bounds.min[axis];
+    };
+    std::sort(_bodies.begin(), _bodies.end(), byLow);
+    std::sort(_statics.begin(), _statics.end(), byLow);
+    _staticLows.resize(_statics.size());
+    _sortedLow.resize(proxies.size());
+    for (std::size_t k = 0; k < _statics.size(); ++k) {
+        _staticLows[k] = proxies[_statics[k]].bounds.min[axis];
+        _sortedLow[_statics[k]] = _staticLows[k];
+    }
+    _moved.assign(proxies.size(), 0);
+    _movedList.clear();
+    _movedList.reserve(proxies.size());
+    MeasureLongestStatic(proxies);
+    _valid = true;
+}
+
+void Broadphase::MeasureLongestStatic(const std::vector<Proxy>& proxies) {
+    _longestStatic = 0.0f;
+    for (std::uint32_t i : _statics)
+        _longestStatic =
+            std::max(_longestStatic, proxies[i].bounds.max[_axis] - proxies[i].bounds.min[_axis]);
+}
+
+void Broadphase::SortBodies(const std::vector<Proxy>& proxies) {
+    // Nearly sorted from the last step: each body moves past its few neighbours.
+    const int axis = _axis;
+    auto key = [&](std::uint32_t i) { return proxies[i].bounds.min[axis]; };
+    for (std::size_t i = 1; i < _bodies.size(); ++i) {
+        const std::uint32_t item = _bodies[i];
+        const float k = key(item);
+        std::size_t j = i;
+        while (j > 0 && key(_bodies[j - 1]) > k) {
+            _bodies[j] = _bodies[j - 1];
+            --j;
+        }
+        _bodies[j] = item;
+    }
+}
+
+void Broadphase::MoveStatic(std::uint32_t proxy, const std::vector<Proxy>& proxies) {
+    const Aabb& b = proxies[proxy].bounds;
+    // The reach only grows between rebuilds: a longer one costs a few more candidates, never
+    // a missed pair.
+    _longestStatic = std::max(_longestStatic, b.max[_axis] - b.min[_axis]);
+    const float was = _sortedLow[proxy], now = b.min[_axis];
+    if (was == now) return;  // moved across the axis only: the order stands
+
+    auto at = std::lower_bound(_staticLows.begin(), _staticLows.end(), was);
+    std::size_t k = static_cast<std::size_t>(at - _staticLows.begin());
+    while (k < _statics.size() && _statics[k] != proxy) ++k;
+    if (k == _statics.size()) {  // not where it should be: start over
+        _valid = false;
+        Rebuild(proxies);
+        return;
+    }
+    std::size_t target = static_cast<std::size_t>(
+        std::lower_bound(_staticLows.begin(), _staticLows.end(), now) - _staticLows.begin());
+    if (target > k) --target;  // counted without the proxy itself
+    auto shift = [&](auto& list) {
+        if (target < k)
+            std::rotate(list.begin() + target, list.begin() + k, list.begin() + k + 1);
+        else if (target > k)
+            std::rotate(list.begin() + k, list.begin() + k + 1, list.begin() + target + 1);
+    };
+    shift(_statics);
+    shift(_staticLows);
+    _staticLows[target] = now;
+    _sortedLow[proxy] = now;
 }
 
 }  // namespace Engine

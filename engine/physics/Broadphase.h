@@ -1,11 +1,12 @@
 // Sweep and prune: finds the pairs of bounding boxes that overlap along all three axes, for
 // pairs in which at least one side moves with a body (the only pairs that can report).
 // Boxes are kept sorted by their low end along one axis, in two lists: those with a body and
-// the rest. Bodies are swept against each other, and each body looks up the others that can
-// reach it by binary search, so the static content costs one pass per step however densely
-// it is packed. The orders are kept from step to step (an insertion sort of nearly sorted
-// lists). Owns only index lists; the proxies are the caller's, and must keep their slots
-// between calls unless Invalidate is called.
+// the rest ("static", although a static box may be moved by its transform). Bodies are swept
+// against each other, and each body looks up the statics that can reach it by binary search,
+// so a step costs what the bodies meet, however many statics there are. The orders are kept
+// from step to step: bodies by an insertion sort of their nearly sorted list, statics by
+// moving only those the caller reports as moved. Owns only index lists; the proxies are the
+// caller's, and must keep their slots between calls unless Invalidate is called.
 #pragma once
 
 #include <algorithm>
@@ -26,8 +27,11 @@ public:
         bool trigger = false;
     };
 
-    // The proxy list changed membership: the next Update sorts from scratch.
+    // The proxy list changed membership, or a proxy gained or lost its body: the next Update
+    // sorts from scratch (and picks its axis again).
     void Invalidate() { _valid = false; }
+    // The bounds of this proxy changed since the last Update.
+    void Moved(std::uint32_t proxy);
 
     // Calls onCandidate(i, j) (proxy indexes) for every pair whose bounds overlap, that has at
     // least one trigger and at least one body, and whose sides belong to different objects
@@ -39,12 +43,18 @@ public:
 
 private:
     void Prepare(const std::vector<Proxy>& proxies);
-    void SortList(std::vector<std::uint32_t>& list, const std::vector<Proxy>& proxies) const;
+    void Rebuild(const std::vector<Proxy>& proxies);
+    void SortBodies(const std::vector<Proxy>& proxies);
+    void MoveStatic(std::uint32_t proxy, const std::vector<Proxy>& proxies);
+    void MeasureLongestStatic(const std::vector<Proxy>& proxies);
 
-    std::vector<std::uint32_t> _bodies;  // proxies with a body, by low end on the axis
-    std::vector<std::uint32_t> _others;  // the rest, the same way
-    std::vector<std::uint8_t> _hasBody;  // per proxy, as sorted into the lists
-    float _longestOther = 0.0f;          // longest extent of _others along the axis
+    std::vector<std::uint32_t> _bodies;   // proxies with a body, by low end on the axis
+    std::vector<std::uint32_t> _statics;  // the rest, the same way
+    std::vector<float> _staticLows;       // their low ends, in the same order
+    std::vector<float> _sortedLow;        // per proxy: the low end it is sorted by
+    std::vector<std::uint8_t> _moved;     // per proxy: reported moved since the last Update
+    std::vector<std::uint32_t> _movedList;
+    float _longestStatic = 0.0f;  // longest extent of a static along the axis
     int _axis = 0;
     bool _valid = false;
 };
@@ -72,16 +82,15 @@ void Broadphase::Update(const std::vector<Proxy>& proxies, F&& onCandidate) {
             if (b.bounds.min[axis] > a.bounds.max[axis]) break;
             check(_bodies[i], _bodies[j]);
         }
-        // The rest: only those starting within reach can overlap.
-        const float from = a.bounds.min[axis] - _longestOther;
-        auto k = std::lower_bound(
-            _others.begin(), _others.end(), from,
-            [&](std::uint32_t o, float v) { return proxies[o].bounds.min[axis] < v; });
-        for (; k != _others.end(); ++k) {
-            const Proxy& b = proxies[*k];
-            if (b.bounds.min[axis] > a.bounds.max[axis]) break;
+        // The statics: only those starting within reach can overlap.
+        const float from = a.bounds.min[axis] - _longestStatic;
+        std::size_t k = static_cast<std::size_t>(
+            std::lower_bound(_staticLows.begin(), _staticLows.end(), from) - _staticLows.begin());
+        for (; k < _statics.size(); ++k) {
+            if (_staticLows[k] > a.bounds.max[axis]) break;
+            const Proxy& b = proxies[_statics[k]];
             if (b.bounds.max[axis] < a.bounds.min[axis]) continue;
-            check(_bodies[i], *k);
+            check(_bodies[i], _statics[k]);
         }
     }
 }

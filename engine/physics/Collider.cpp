@@ -51,7 +51,8 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-    _chainDepth = -1;  // it may have moved while it was out
+    _builtWorldVersion = 0;  // it may have moved while it was out
+    _bodyEpoch = 0;
     CollisionWorld::Current().Add(*this);
 }
 
@@ -72,31 +73,17 @@ PhysicsBody* Collider::AttachedBody() const {
     return nullptr;
 }
 
-bool Collider::Refresh(std::uint64_t bodyEpoch) {
-    bool chainSame = _chainDepth >= 0;
-    bool placementSame = chainSame;
-    int depth = 0;
-    for (const Transform* t = &GetTransform(); t; t = t->Parent(), ++depth) {
-        if (depth >= CachedChainDepth) {  // deeper than the cache: assume everything changed
-            chainSame = placementSame = false;
-            continue;
-        }
-        ChainEntry& e = _chain[depth];
-        if (e.transform != t) {
-            chainSame = placementSame = false;
-            e.transform = t;
-        }
-        if (e.version != t->Version()) {
-            placementSame = false;
-            e.version = t->Version();
-        }
-    }
-    if (depth != _chainDepth) chainSame = placementSame = false;
-    _chainDepth = depth;
-    RefreshBody(!chainSame, bodyEpoch);
+void Collider::MarkChanged() {
+    if (CollisionWorld* world = CollisionWorld::TryCurrent()) world->MarkChanged(*this);
+}
 
+bool Collider::Refresh(std::uint64_t bodyEpoch) {
+    RefreshBody(bodyEpoch);
+    const std::uint64_t placement = GetTransform().WorldVersion();
     const glm::vec4 parameters = ShapeParameters();
-    if (placementSame && center == _builtCenter && parameters == _builtParameters) return false;
+    if (placement == _builtWorldVersion && center == _builtCenter && parameters == _builtParameters)
+        return false;
+    _builtWorldVersion = placement;
     _builtCenter = center;
     _builtParameters = parameters;
     _shape = ComputeWorldShape();
@@ -104,9 +91,11 @@ bool Collider::Refresh(std::uint64_t bodyEpoch) {
     return true;
 }
 
-void Collider::RefreshBody(bool chainChanged, std::uint64_t bodyEpoch) {
-    if (!chainChanged && _bodyEpoch == bodyEpoch) return;
+void Collider::RefreshBody(std::uint64_t bodyEpoch) {
+    const std::uint64_t hierarchy = Transform::HierarchyEpoch();
+    if (_bodyEpoch == bodyEpoch && _hierarchyEpoch == hierarchy) return;
     _bodyEpoch = bodyEpoch;
+    _hierarchyEpoch = hierarchy;
     const PhysicsBody* body = AttachedBody();
     _bodyKey = body ? body->GetHandle() : Handle{};
 }

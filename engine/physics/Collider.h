@@ -1,8 +1,13 @@
 // Colliders: the box, sphere and capsule volumes of the collision world. Components owned by
 // their scene object. While active and enabled a collider is part of the collision world,
-// which rebuilds its world shape from the position, rotation and scale of the whole parent
-// chain at every physics step and query; disabling it (or deactivating its object) takes it
-// out, and a trigger pair it was in ends at the next physics step.
+// which keeps its world shape in step with the position, rotation and scale of the whole
+// parent chain: a collider whose chain did not move costs nothing per physics step.
+// Disabling it (or deactivating its object) takes it out, and a trigger pair it was in ends
+// at the next physics step.
+//
+// The shape fields (center, isTrigger and each kind's sizes) are read when the collider
+// joins, at the next physics step or query after that, and whenever its chain moves. After
+// changing them on a collider that stays put, call MarkChanged so that the next step sees it.
 //
 // Sizes are in the object's local space and scale with it: a box by each axis, a sphere by
 // the largest axis, a capsule's height by its own axis and its radius by the larger of the
@@ -14,20 +19,20 @@
 //   {"type": "Engine.CapsuleCollider", "radius": 0.5, "height": 2, "direction": "Y"}
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/TransformWatch.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Shapes.h"
 #include "engine/reflect/FieldCodec.h"
 
 namespace Engine {
 
-class Collider : public Component {
+class Collider : public Component, private TransformWatch {
 public:
     // --- fields (scene-set) -----------------------------------------------------------------
     glm::vec3 center{0.0f};  // local space
@@ -47,6 +52,8 @@ public:
     PhysicsBody* AttachedBody() const;
     // In the collision world: active and enabled.
     bool IsInCollisionWorld() const { return _slot != NotListed; }
+    // The shape fields changed: the next physics step or query reads them again.
+    void MarkChanged();
 
 protected:
     void OnEnable() override;
@@ -60,28 +67,24 @@ protected:
 private:
     friend class CollisionWorld;
     static constexpr std::size_t NotListed = static_cast<std::size_t>(-1);
-    static constexpr int CachedChainDepth = 8;
 
     // Brings the shape up to date; true when it changed. Cheap when nothing moved.
     // `bodyEpoch` is the collision world's (CollisionWorld::BodyEpoch).
     bool Refresh(std::uint64_t bodyEpoch);
-    // Finds the body again when the chain or the set of bodies changed.
-    void RefreshBody(bool chainChanged, std::uint64_t bodyEpoch);
+    // Finds the body again when the chain or the set of bodies changed since the last look.
+    void RefreshBody(std::uint64_t bodyEpoch);
 
-    struct ChainEntry {
-        const Transform* transform = nullptr;  // compared only, never followed
-        std::uint32_t version = 0;
-    };
-    std::array<ChainEntry, CachedChainDepth> _chain{};
-    int _chainDepth = -1;  // -1: never built; deeper chains than the cache are rebuilt each time
+    std::uint64_t _builtWorldVersion = 0;  // Transform::WorldVersion the shape was built for
     glm::vec3 _builtCenter{0.0f};
     glm::vec4 _builtParameters{0.0f};
     WorldShape _shape;
     Aabb _bounds;
-    // The body found by the last refresh, for telling bodies apart only (never followed):
-    // any body joining or leaving bumps the epoch, which makes the next refresh look again.
+    // The body found by the last look, for telling bodies apart only (never followed): any
+    // body joining or leaving bumps the epoch, and any re-parenting the hierarchy epoch,
+    // which makes the next refresh look again.
     Handle _bodyKey;  // the attached body, none without one
     std::uint64_t _bodyEpoch = 0;
+    std::uint64_t _hierarchyEpoch = 0;
     std::size_t _slot = NotListed;  // index in the collision world's list
 };
 

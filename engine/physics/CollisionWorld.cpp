@@ -61,6 +61,13 @@ CollisionWorld* CollisionWorld::TryCurrent() {
     return world ? world->TryPart<CollisionWorld>() : nullptr;
 }
 
+CollisionWorld::~CollisionWorld() {
+    for (Collider* c : _colliders) {
+        c->Stop();
+        c->_slot = Collider::NotListed;
+    }
+}
+
 void CollisionWorld::Add(Collider& collider) {
     if (collider._slot != Collider::NotListed) return;
     collider._slot = _colliders.size();
@@ -68,12 +75,17 @@ void CollisionWorld::Add(Collider& collider) {
     collider.Refresh(_bodyEpoch);
     _proxies.push_back(
         {collider._bounds, collider._bodyKey, collider.Owner().GetHandle(), collider.isTrigger});
+    // Listed at once, so that fields set right after joining are read at the next sync.
+    _moved.Reserve(_colliders.size());
+    _taken.reserve(_colliders.size());
+    collider.Start(collider.GetTransform(), _moved);
     _broadphase.Invalidate();
 }
 
 void CollisionWorld::Remove(Collider& collider) {
     const std::size_t slot = collider._slot;
     if (slot == Collider::NotListed) return;
+    collider.Stop();
     Collider* last = _colliders.back();
     _colliders[slot] = last;
     _proxies[slot] = _proxies.back();
@@ -84,16 +96,32 @@ void CollisionWorld::Remove(Collider& collider) {
     _broadphase.Invalidate();
 }
 
+void CollisionWorld::MarkChanged(Collider& collider) {
+    if (collider._slot != Collider::NotListed) collider.Relist();
+}
+
 // --- queries --------------------------------------------------------------------------------
 
+void CollisionWorld::Update(Collider& c) {
+    Broadphase::Proxy& p = _proxies[c._slot];
+    const bool changed = c.Refresh(_bodyEpoch);
+    if (changed) p.bounds = c._bounds;
+    if (p.body.IsNone() != c._bodyKey.IsNone())
+        _broadphase.Invalidate();  // it moves between the body and static lists
+    else if (changed)
+        _broadphase.Moved(static_cast<std::uint32_t>(c._slot));
+    p.body = c._bodyKey;
+    p.trigger = c.isTrigger;
+}
+
 void CollisionWorld::Sync() {
-    for (std::size_t i = 0; i < _colliders.size(); ++i) {
-        Collider& c = *_colliders[i];
-        Broadphase::Proxy& p = _proxies[i];
-        if (c.Refresh(_bodyEpoch)) p.bounds = c._bounds;
-        p.body = c._bodyKey;
-        p.trigger = c.isTrigger;
+    // A body joined or left: any collider's body may be another now.
+    if (_syncedBodyEpoch != _bodyEpoch) {
+        _syncedBodyEpoch = _bodyEpoch;
+        for (Collider* c : _colliders) Update(*c);
     }
+    _moved.Take(_taken);
+    for (TransformWatch* w : _taken) Update(static_cast<Collider&>(*w));
 }
 
 void CollisionWorld::FindTriggerPairs(std::vector<ColliderPair>& out) {

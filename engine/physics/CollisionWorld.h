@@ -1,8 +1,9 @@
 // The collision world: every collider that is active and enabled, their world shapes kept in
-// step with the transforms, the overlapping pairs that report as trigger pairs, and ray
-// queries. One per world (a part of the World, made on first use), used from the main thread.
-// Colliders join and leave it themselves (enable, disable, destruction); it holds non-owning
-// pointers to them only while they are in it.
+// step with the transforms (only those whose chain moved are visited: each collider watches
+// its transform), the overlapping pairs that report as trigger pairs, and ray queries. One per
+// world (a part of the World, made on first use), used from the main thread. Colliders join and
+// leave it themselves (enable, disable, destruction); it holds non-owning pointers to them only
+// while they are in it.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Handle.h"
+#include "engine/core/TransformWatch.h"
 #include "engine/physics/Broadphase.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -42,14 +44,20 @@ public:
     void OnBodiesChanged() { ++_bodyEpoch; }
 
     // --- membership (colliders call these) --------------------------------------------------
+    CollisionWorld() = default;
+    ~CollisionWorld();
+    CollisionWorld(const CollisionWorld&) = delete;
+    CollisionWorld& operator=(const CollisionWorld&) = delete;
     void Add(Collider& collider);
     void Remove(Collider& collider);  // nothing happens for a collider that is not in
+    // Its fields changed: read them again at the next sync.
+    void MarkChanged(Collider& collider);
     // The colliders in the world, in no particular order (transient).
     const std::vector<Collider*>& Colliders() const { return _colliders; }
 
     // --- queries ----------------------------------------------------------------------------
-    // Brings every shape up to date with the transforms; cheap for colliders whose parent
-    // chain, fields and bodies did not change.
+    // Brings every shape up to date with the transforms; colliders whose parent chain did
+    // not move (and whose fields were not marked changed) are not visited.
     void Sync();
     // Syncs, then fills `out` (cleared first) with the overlapping pairs that have at least
     // one trigger and at least one body, sorted. Allocates nothing once `out` has grown.
@@ -61,10 +69,15 @@ public:
                  bool hitTriggers, RaycastHit& hit);
 
 private:
+    void Update(Collider& collider);
+
     std::vector<Collider*> _colliders;
     std::vector<Broadphase::Proxy> _proxies;  // same slots as _colliders
     Broadphase _broadphase;
+    MovedList _moved;                     // colliders whose chain moved, or just joined
+    std::vector<TransformWatch*> _taken;  // scratch of Sync
     std::uint64_t _bodyEpoch = 1;
+    std::uint64_t _syncedBodyEpoch = 0;
 };
 
 }  // namespace Engine

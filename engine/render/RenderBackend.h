@@ -13,6 +13,7 @@
 // Backends that draw nothing (DrawsFrames() false) get only BeginFrame, EndFrame and Present.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,14 @@ namespace Engine {
 
 struct Image;
 class UiBatch;
+
+// What the last frame asked of the GPU: draw calls and triangles submitted, and the GPU's own
+// time for the frame where the backend can measure it (a timer query), else negative.
+struct BackendFigures {
+    int drawCalls = 0;
+    std::int64_t triangles = 0;
+    double gpuMs = -1.0;
+};
 
 class RenderBackend {
 public:
@@ -41,6 +50,9 @@ public:
     // The whole window, top row first; false when the backend has no pixels to give.
     virtual bool CaptureWindow(Image& out) = 0;
     virtual void Present() = 0;
+
+    // Of the frame last ended; backends that draw nothing report nothing.
+    virtual BackendFigures LastFigures() const { return {}; }
 };
 
 }  // namespace Engine

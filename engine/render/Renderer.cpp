@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <stdexcept>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -64,6 +65,7 @@ std::optional<Image> Renderer::TakeCapture() {
 }
 
 void Renderer::Present() {
+    const auto started = std::chrono::steady_clock::now();
     const Display* display = Display::Current();
     FrameSetup setup;
     setup.screenSize = display ? display->ScreenSize() : Display::DefaultSize;
@@ -90,6 +92,13 @@ void Renderer::Present() {
         if (_backend->CaptureWindow(image)) _capture = std::move(image);
     }
     _backend->Present();
+    const BackendFigures figures = _backend->LastFigures();
+    _stats.drawCalls = figures.drawCalls;
+    _stats.triangles = figures.triangles;
+    _stats.gpuMs = figures.gpuMs;
+    _stats.cpuMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
 }
 
 void Renderer::DrawCameras() {

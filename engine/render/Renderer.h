@@ -51,6 +51,10 @@ public:
         int drawn = 0;   // draw items over all cameras
         int culled = 0;  // left out: outside a camera's view
         int uiQuads = 0;
+        int drawCalls = 0;  // as the backend submitted them (batched items count once)
+        std::int64_t triangles = 0;
+        double cpuMs = 0.0;   // wall time of Present on this thread: lists, backend calls, swap
+        double gpuMs = -1.0;  // the GPU's time where the backend can measure it, else negative
     };
     const FrameStats& LastFrame() const { return _stats; }
 

@@ -3,11 +3,12 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/io/Content.h"
+#include "engine/io/ContentFile.h"
+#include "engine/io/ContentLimits.h"
+#include "engine/ui/TrueTypeCheck.h"
 
 namespace Engine {
 namespace {
@@ -20,28 +21,31 @@ std::map<std::string, std::unique_ptr<FontFace>, std::less<>>& Faces() {
     return faces;
 }
 
-bool IsPlainName(std::string_view name) {
-    return !name.empty() && name.find('/') == std::string_view::npos &&
-           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
+std::vector<unsigned char> ReadFontFile(const std::filesystem::path& file) {
+    try {
+        const std::string bytes = ReadContentFile(file, Limits::FontFileBytes, "fonts");
+        return {bytes.begin(), bytes.end()};
+    } catch (const ContentFileError& e) {
+        throw std::runtime_error("font file " + std::string(e.what()));
+    }
 }
 
 }  // namespace
 
 // --- face -----------------------------------------------------------------------------------
 
-FontFace::FontFace(const std::filesystem::path& file)
-    : _file(file), _info(std::make_unique<stbtt_fontinfo>()) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) throw std::runtime_error("font file " + file.string() + " cannot be opened");
-    const std::streamoff size = in.tellg();
-    if (size < 0) throw std::runtime_error("font file " + file.string() + " cannot be read");
-    _data.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(_data.data()), static_cast<std::streamsize>(_data.size()));
-    if (!in) throw std::runtime_error("font file " + file.string() + " cannot be read");
-    const int offset = stbtt_GetFontOffsetForIndex(_data.data(), 0);
-    if (_data.empty() || offset < 0 || !stbtt_InitFont(_info.get(), _data.data(), offset))
-        throw std::runtime_error("font file " + file.string() + " is not a TrueType font");
+FontFace::FontFace(const std::filesystem::path& file) : FontFace(ReadFontFile(file), file) {}
+
+FontFace::FontFace(std::vector<unsigned char> data, const std::filesystem::path& file)
+    : _file(file), _data(std::move(data)), _info(std::make_unique<stbtt_fontinfo>()) {
+    const std::string name = "font file " + Printable(file.string());
+    try {
+        _glyphCount = CheckTrueType(_data).glyphCount;
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(name + " is not a usable TrueType font: " + e.what());
+    }
+    if (!stbtt_InitFont(_info.get(), _data.data(), 0))
+        throw std::runtime_error(name + " is not a TrueType font");
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(_info.get(), &ascent, &descent, &lineGap);
     _ascent = static_cast<float>(ascent);
@@ -58,19 +62,22 @@ float FontFace::EmScale(float pixels) const {
 int FontFace::GlyphIndex(char32_t codepoint) const {
     auto it = _glyphIndex.find(codepoint);
     if (it != _glyphIndex.end()) return it->second;
-    const int index = stbtt_FindGlyphIndex(_info.get(), static_cast<int>(codepoint));
+    // Code points past Unicode's range are no character; a map may still send any character
+    // to a glyph the font does not have.
+    const int index =
+        codepoint > 0x10FFFF ? 0 : Valid(stbtt_FindGlyphIndex(_info.get(), int(codepoint)));
     _glyphIndex.emplace(codepoint, index);
     return index;
 }
 
 float FontFace::Advance(int glyph) const {
     int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(_info.get(), glyph, &advance, &bearing);
+    stbtt_GetGlyphHMetrics(_info.get(), Valid(glyph), &advance, &bearing);
     return static_cast<float>(advance);
 }
 
 float FontFace::Kerning(int left, int right) const {
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(_info.get(), left, right));
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(_info.get(), Valid(left), Valid(right)));
 }
 
 GlyphAtlas& FontFace::AtlasFor(int pixelSize) {
@@ -96,6 +103,7 @@ void GlyphAtlas::NewPage() {
 }
 
 const AtlasGlyph& GlyphAtlas::Glyph(int glyphIndex) {
+    glyphIndex = _face.Valid(glyphIndex);
     if (auto it = _glyphs.find(glyphIndex); it != _glyphs.end()) return it->second;
     AtlasGlyph glyph;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -140,11 +148,17 @@ std::vector<std::filesystem::path> Fonts::Candidates(std::string_view name) {
 FontFace& Fonts::Get(std::string_view name) {
     auto& faces = Faces();
     if (auto it = faces.find(name); it != faces.end()) return *it->second;
-    if (!IsPlainName(name))
-        throw std::runtime_error("font \"" + std::string(name) + "\" is not a plain font name");
+    if (!IsContentName(name, false))
+        throw std::runtime_error("font \"" + Printable(name) + "\" is not a plain font name");
     std::string tried;
     for (const auto& path : Candidates(name)) {
-        if (std::filesystem::is_regular_file(path)) {
+        bool found = false;
+        try {
+            found = IsRegularFile(path);
+        } catch (const ContentFileError& e) {
+            throw std::runtime_error("font \"" + Printable(name) + "\": " + e.what());
+        }
+        if (found) {
             auto face = std::make_unique<FontFace>(path);
             FontFace& ref = *face;
             faces.emplace(std::string(name), std::move(face));

@@ -53,8 +53,12 @@ private:
 
 class FontFace {
 public:
-    // Reads a TrueType file. Throws std::runtime_error naming the file and the reason.
+    // Reads a TrueType file: a regular file of at most Limits::FontFileBytes whose tables
+    // pass the checks of TrueTypeCheck.h. Throws std::runtime_error naming the file and the
+    // reason.
     explicit FontFace(const std::filesystem::path& file);
+    // The same from the file's bytes; `file` names them in messages.
+    FontFace(std::vector<unsigned char> data, const std::filesystem::path& file);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -68,6 +72,8 @@ public:
     float Descent() const { return _descent; }  // below it: negative
     float LineGap() const { return _lineGap; }
     int GlyphIndex(char32_t codepoint) const;  // 0 (the missing-glyph box) when absent
+    int GlyphCount() const { return _glyphCount; }
+    // Glyphs outside 0 to GlyphCount() - 1 stand for glyph 0 here and in the atlas.
     float Advance(int glyph) const;
     float Kerning(int left, int right) const;
 
@@ -76,9 +82,13 @@ public:
     const stbtt_fontinfo& Info() const { return *_info; }
 
 private:
+    friend class GlyphAtlas;
+    int Valid(int glyph) const { return glyph >= 0 && glyph < _glyphCount ? glyph : 0; }
+
     std::filesystem::path _file;
     std::vector<unsigned char> _data;
     std::unique_ptr<stbtt_fontinfo> _info;
+    int _glyphCount = 0;
     float _ascent = 0, _descent = 0, _lineGap = 0;
     mutable std::unordered_map<char32_t, int> _glyphIndex;
     std::map<int, std::unique_ptr<GlyphAtlas>> _atlases;

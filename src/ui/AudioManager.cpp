@@ -70,7 +70,13 @@ void AudioManager::PlaySE(std::string_view seName, float volume) {
 }
 
 void AudioManager::PlaySE(int no, float volume) {
-    PlaySE(SEList.at(static_cast<std::size_t>(no))->Name(), volume);
+    if (no < 0 || static_cast<std::size_t>(no) >= SEList.size())
+        throw std::out_of_range("SE number " + std::to_string(no) + " is outside SEList (" +
+                                std::to_string(SEList.size()) + " entries)");
+    // The scene loader accepts null for a clip; such an entry names nothing to play.
+    const Engine::AudioClipRef& clip = SEList[static_cast<std::size_t>(no)];
+    if (!clip) throw ArgumentError("SEList entry " + std::to_string(no) + " holds no clip", "no");
+    PlaySE(clip->Name(), volume);
 }
 
 void AudioManager::StopSE() {

@@ -51,7 +51,8 @@ TEST(KillTest, TheBalanceFileAlwaysReadsAndNeverFallsBelowAConfirmedPayout) {
     for (int i = 0; i < kills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i + 1));
         std::filesystem::remove(trace);
-        TestSupport::GameProcess game({"--headless", "--frames", "0", "--autoplay",
+        // Far more frames than the kill waits for: a headless run needs a count.
+        TestSupport::GameProcess game({"--headless", "--frames", "100000000", "--autoplay",
                                        "--autoplay-delay", "0", "--seed", std::to_string(i),
                                        "--prefs", prefs.string(), "--trace", trace.string()});
         const auto start = std::chrono::steady_clock::now();

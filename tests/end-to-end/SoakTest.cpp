@@ -28,7 +28,7 @@ TEST_F(Soak, RacesBackToBackLeaveTheWorldAndTheMemoryAsAfterTheFirst) {
         return PlayUntil([&] { return watch.Armed() >= n; }, 120.0 * n);
     };
     ASSERT_TRUE(armed(2)) << "the first race did not end; state " << watch.State();
-    const Census first = Census::Of(world, tweens);
+    const Census first = Census::Of(world, modules->tweens);
     const Memory before = Memory::Now();
     const auto started = std::chrono::steady_clock::now();
 
@@ -36,7 +36,7 @@ TEST_F(Soak, RacesBackToBackLeaveTheWorldAndTheMemoryAsAfterTheFirst) {
                                   << watch.State();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const Census last = Census::Of(world, tweens);
+    const Census last = Census::Of(world, modules->tweens);
     const Memory after = Memory::Now();
 
     EXPECT_EQ(last, first) << "after race 1: " << first.Text() << "\nafter race " << races + 1

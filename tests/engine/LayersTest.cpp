@@ -1,11 +1,11 @@
 // The layers of the code, checked: every #include "engine/..." and "src/..." of the engine and
-// the game is compared with the table below, and platform headers (SDL, GL, EGL, AL) may
-// appear in engine/backends only. A folder may include its own headers and those of the
-// folders listed for it; a folder missing from the table is reported too, so a new folder
-// gets its row (and its arrows) when it is made. Subfolders belong to the longest row that
-// names a prefix of them (engine/backends/sdl is engine/backends, src/app/services is
-// src/app, src/ui/scrollsnap has a row of its own); the rows "engine" and "src" are the files
-// directly in those folders.
+// the game is compared with the table below, and platform headers (SDL, GL, EGL, AL, the
+// browser's emscripten headers) may appear in engine/backends only. A folder may include its
+// own headers and those of the folders listed for it; a folder missing from the table is
+// reported too, so a new folder gets its row (and its arrows) when it is made. Subfolders belong to
+// the longest row that names a prefix of them (engine/backends/sdl is engine/backends,
+// src/app/services is src/app, src/ui/scrollsnap has a row of its own); the rows "engine" and "src"
+// are the files directly in those folders.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,7 +48,9 @@ const std::map<std::string, Folders>& Allowed() {
         {"engine/input", {"engine/core", "engine/loop"}},
         // Physics takes rays; it knows no camera (engine/picking joins the two).
         {"engine/physics", {"engine/core", "engine/loop", "engine/reflect"}},
-        {"engine/render", {"engine/core", "engine/loop", "engine/reflect", "engine/platform"}},
+        // Render reads its pictures (PNG files within the content limits) through io.
+        {"engine/render",
+         {"engine/core", "engine/loop", "engine/reflect", "engine/io", "engine/platform"}},
         {"engine/motion", {"engine/core", "engine/loop", "engine/reflect", "engine/io"}},
         {"engine/audio", {"engine/core", "engine/loop", "engine/reflect", "engine/io"}},
         {"engine/ui",
@@ -104,7 +106,8 @@ std::string FolderOf(const std::string& relativeFile) {
 // "file:line: message" for every include that breaks the table, below `root`.
 std::vector<std::string> Violations(const fs::path& root) {
     static const std::regex ours(R"(^\s*#\s*include\s*"((engine|src)/[^"]+)\")");
-    static const std::regex platform(R"(^\s*#\s*include\s*<(SDL|GL/|GLES|EGL/|KHR/|AL/))");
+    static const std::regex platform(
+        R"(^\s*#\s*include\s*<(SDL|GL/|GLES|EGL/|KHR/|AL/|emscripten))");
     std::vector<std::string> found;
     for (const char* top : {"engine", "src"}) {
         if (!fs::exists(root / top)) continue;
@@ -181,6 +184,10 @@ const LayerCase LayerCases[] = {
     {"SubfolderBelongsToItsRow", "src/app/services/Local.h", "#include \"src/app/AppMain.h\"",
      nullptr},
     {"BackendsUseSdl", "engine/backends/sdl/SdlWindow.cpp", "#include <SDL.h>", nullptr},
+    {"BrowserHeaderOutsideBackends", "src/main.cpp", "#include <emscripten/html5.h>",
+     "platform header <emscripten...> outside engine/backends"},
+    {"WebBackendUsesTheBrowser", "engine/backends/web/WebShell.cpp", "#include <emscripten.h>",
+     nullptr},
 };
 
 class LayerCheck : public testing::TestWithParam<LayerCase> {};

@@ -3,7 +3,7 @@
 // emulator in front of the binary in a cross build.
 //
 //     const GameRun r = RunGame("--headless --frames 30 --prefs " + file);
-//     GameProcess game({"--headless", "--frames", "0", "--autoplay"});
+//     GameProcess game({"--headless", "--frames", "100000000", "--autoplay"});
 //     game.Kill();  // SIGKILL, then reaped
 #pragma once
 

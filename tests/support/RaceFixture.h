@@ -6,34 +6,29 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <unistd.h>
 
 #include "engine/EngineTypes.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/backends/Shell.h"
-#include "engine/backends/null/NullAudioOutput.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/io/Content.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/loop/Random.h"
-#include "engine/motion/AnimatorSystem.h"
-#include "engine/motion/TweenSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/UiSystem.h"
 #include "src/GameTypes.h"
 #include "src/app/AppMain.h"
 #include "src/app/services/OutsideServices.h"
 #include "src/game/GameData.h"
+#include "support/GameModules.h"
 #include "support/TempFolder.h"
 #include "support/WorldFixture.h"
 
@@ -55,10 +50,10 @@ protected:
         if (headlessShell)
             shell = Engine::Shell::Create({.headless = true, .size = {720, 1280}, .title = "test"},
                                           loop);
-        for (Engine::FrameSystem* s : Systems()) loop.AddSystem(*s);
+        modules.emplace(world, loop);
     }
     ~RaceFixture() override {
-        for (Engine::FrameSystem* s : Systems()) loop.RemoveSystem(*s);
+        modules.reset();
         shell.reset();
         // The rest of the process-wide state (game data, input, device overrides, content
         // root, the open preference store) is reset around every test by the test main.
@@ -113,17 +108,9 @@ protected:
     }
 
     std::unique_ptr<Engine::Shell> shell;
-    Engine::AudioSystem audio{Engine::CreateNullAudioOutput()};
-    Engine::PhysicsSystem physics;
-    Engine::TweenSystem tweens{world};
-    Engine::AnimatorSystem animators{world};
-    Engine::UiSystem ui;
+    std::optional<GameModules> modules;  // after the shell, as the game has them
 
 private:
-    // In the order the game adds them.
-    std::array<Engine::FrameSystem*, 5> Systems() {
-        return {&audio, &physics, &tweens, &animators, &ui};
-    }
     TempFolder _prefsFolder{"race-prefs"};
 };
 

@@ -209,6 +209,7 @@ void Gles3RenderBackend::ReleaseTarget() {
 void Gles3RenderBackend::BeginFrame(const FrameSetup& setup) {
     const ForeignAllocations driver;  // a resized window gets new buffers on first use
     _setup = setup;
+    _counting = {};
     // Sizes beyond what the GPU can hold are drawn at the largest it can, then scaled.
     glm::ivec2 size = setup.screenSize;
     if (size.x > _maxTargetSize || size.y > _maxTargetSize) {
@@ -315,6 +316,9 @@ void Gles3RenderBackend::DrawItems(std::span<const DrawItem> items, std::size_t 
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(end - i));
         }
+        ++_counting.drawCalls;
+        _counting.triangles +=
+            static_cast<std::int64_t>(mesh.indexCount / 3) * static_cast<std::int64_t>(end - i);
         i = end;
     }
 }
@@ -367,6 +371,8 @@ void Gles3RenderBackend::DrawUi(const UiBatch& batch) {
         const ForeignAllocations driver;
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
                        Offset(static_cast<std::size_t>(run.firstQuad) * 6 * sizeof(std::uint32_t)));
+        ++_counting.drawCalls;
+        _counting.triangles += static_cast<std::int64_t>(run.quadCount) * 2;
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -387,6 +393,7 @@ void Gles3RenderBackend::EndFrame() {
                           r.y + r.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+    _figures = _counting;
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR && !_reportedGlError) {
         _reportedGlError = true;  // once: a broken frame repeats every frame

@@ -37,6 +37,7 @@ public:
     void EndFrame() override;
     bool CaptureWindow(Image& out) override;
     void Present() override;
+    BackendFigures LastFigures() const override { return _figures; }
 
     // Blocks until the GPU has done everything asked of it (benchmarks time whole frames).
     void WaitForGpu();
@@ -99,6 +100,8 @@ private:
     glm::ivec2 _targetSize{0};
     GLint _maxTargetSize = 4096;
     bool _reportedGlError = false;
+    BackendFigures _figures;   // of the last frame ended
+    BackendFigures _counting;  // of the frame being drawn
 };
 
 }  // namespace Engine

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
+#include <functional>
+
+#include "engine/core/TransformWatch.h"
 #include "support/WorldFixture.h"
 
 using namespace Engine;
@@ -101,6 +105,105 @@ TEST_F(TransformTest, ComponentLookupsDepthFirstActiveOnlyUnlessAsked) {
     EXPECT_EQ(root.GetComponentInChildren<Tag>(true), &ta1);
     EXPECT_EQ(root.GetComponentsInChildren<Tag>(true), (std::vector<Tag*>{&ta1, &tb}));
     EXPECT_EQ(a1.GetComponentInParent<Tag>(), &ta1);
+}
+
+// --- change tracking ------------------------------------------------------------------------
+
+// A watched leaf "Top/Middle/Leaf" with a sibling "Top/Other" and a child "Leaf/Below": each
+// change says whether the leaf's world placement may have changed (its version changes and
+// its watch is listed) and, the world matrix kept, whether the leaf's position is still right.
+struct ChangeCase {
+    const char* name;
+    std::function<void(Transform& top, Transform& leaf, Transform& other, Transform& below)> change;
+    bool moves;
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const ChangeCase ChangeCases[] = {
+    {"OwnPosition",
+     [](Transform&, Transform& l, Transform&, Transform&) {
+         l.SetLocalPosition({0, 1, 0});
+     },
+     true},
+    {"TopTurned",
+     [](Transform& t, Transform&, Transform&, Transform&) {
+         t.SetLocalEulerAngles({0, 90, 0});
+     },
+     true},
+    {"TopScaled",
+     [](Transform& t, Transform&, Transform&, Transform&) {
+         t.SetLocalScale({2, 2, 2});
+     },
+     true},
+    {"MovedUnderTheSibling",
+     [](Transform&, Transform& l, Transform& o, Transform&) { l.SetParent(&o, false); }, true},
+    {"OwnObjectDeactivated",
+     [](Transform&, Transform& l, Transform&, Transform&) { l.Owner().SetActive(false); }, true},
+    {"SiblingMoved",
+     [](Transform&, Transform&, Transform& o, Transform&) {
+         o.SetLocalPosition({9, 9, 9});
+     },
+     false},
+    {"ChildMoved",
+     [](Transform&, Transform&, Transform&, Transform& b) {
+         b.SetLocalPosition({9, 9, 9});
+     },
+     false},
+};
+
+class TransformChangeTest : public TransformTest, public testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(TransformChangeTest, AWatchHearsOfEveryChangeAboveItAndOfNothingElse) {
+    Transform& top = Make("Top").GetTransform();
+    top.SetLocalPosition({1, 0, 0});
+    Transform& middle = Make("Middle", &top.Owner()).GetTransform();
+    middle.SetLocalPosition({0, 0, 2});
+    Transform& leaf = Make("Leaf", &middle.Owner()).GetTransform();
+    leaf.SetLocalPosition({0, 0, 1});
+    Transform& other = Make("Other", &top.Owner()).GetTransform();
+    other.SetLocalPosition({-3, 0, 0});
+    Transform& below = Make("Below", &leaf.Owner()).GetTransform();
+
+    MovedList list;
+    TransformWatch watch;
+    watch.Start(leaf, list);
+    std::vector<TransformWatch*> taken;
+    list.Take(taken);
+    ASSERT_EQ(taken, std::vector<TransformWatch*>{&watch}) << "listed when started";
+    ExpectNear(leaf.Position(), {1, 0, 3});  // the world matrices are now kept
+    const std::uint64_t before = leaf.WorldVersion();
+
+    GetParam().change(top, leaf, other, below);
+    GetParam().change(top, leaf, other, below);  // twice: still listed once
+    list.Take(taken);
+    EXPECT_EQ(taken.size(), GetParam().moves ? 1u : 0u);
+    EXPECT_EQ(leaf.WorldVersion() != before, GetParam().moves && leaf.Owner().ActiveSelf());
+    // The kept matrix agrees with one made from scratch along the chain.
+    glm::mat4 expected(1.0f);
+    std::vector<const Transform*> chain;
+    for (const Transform* t = &leaf; t; t = t->Parent()) chain.insert(chain.begin(), t);
+    for (const Transform* t : chain)
+        expected = expected * glm::translate(glm::mat4(1.0f), t->LocalPosition()) *
+                   glm::mat4_cast(t->LocalRotation()) *
+                   glm::scale(glm::mat4(1.0f), t->LocalScale());
+    ExpectNear(leaf.Position(), glm::vec3(expected[3]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, TransformChangeTest, testing::ValuesIn(ChangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransformTest, AWatchOnADestroyedObjectLeavesItsList) {
+    SceneObject& parent = Make("Parent");
+    SceneObject& child = Make("Child", &parent);
+    MovedList list;
+    TransformWatch watch;
+    watch.Start(child.GetTransform(), list);
+    parent.GetTransform().SetLocalPosition({1, 0, 0});
+    world.DestroyImmediate(parent);
+    EXPECT_EQ(list.Size(), 0u);
+    EXPECT_EQ(watch.Watched(), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/io/Content.h"
 #include "engine/motion/AnimationLibrary.h"
 #include "engine/motion/Animator.h"
@@ -185,6 +187,77 @@ TEST_F(AnimatorTest, NormalizedTimeReachesOneAfterOnePlayAndCountsPlays) {
     EXPECT_NEAR(Child(looped, "Body").LocalEulerAngles().x, pitch, 1e-3f);
     EXPECT_THROW(once.CurrentStateInfo(1), std::out_of_range);
 }
+
+// --- a played-out one-shot ------------------------------------------------------------------
+
+// Once a one-shot has played out the animator holds its last pose, and puts it back (or plays
+// on) whatever touches it: each case touches a board or a runner that has held its pose for
+// a while, then checks the next frame.
+struct HoldCase {
+    const char* name;
+    bool board;  // else a runner that has waved once
+    std::function<void(Animator&)> touch;
+    std::function<void(Animator&)> expect;
+};
+void PrintTo(const HoldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const HoldCase HoldCases[] = {
+    {"MovedByCode", true,
+     [](Animator& a) {
+         a.GetTransform().SetPosition({2, 0, 40});
+     },
+     [](Animator& a) { EXPECT_NEAR(a.GetTransform().Position().y, 10.0f, 1e-4f); }},
+    {"ItsParentMoved", true,
+     [](Animator& a) {
+         a.GetTransform().Parent()->SetPosition({0, 3, 0});
+     },
+     [](Animator& a) { EXPECT_NEAR(a.GetTransform().Position().y, 13.0f, 1e-4f); }},
+    {"LightSwitchedOnByCode", true,
+     [](Animator& a) { a.GetTransform().Find("Light")->Owner().SetActive(true); },
+     [](Animator& a) { EXPECT_FALSE(a.GetTransform().Find("Light")->Owner().ActiveSelf()); }},
+    {"FlagChanged", false,
+     [](Animator& a) {
+         a.SetBool("isWaving", false);
+         a.SetBool("isRunning", true);
+     },
+     [](Animator& a) {
+         EXPECT_EQ(a.CurrentStateInfo().name, "Run");
+         EXPECT_NEAR(a.CurrentStateInfo().normalizedTime, 0.1f, 1e-5f);
+     }},
+    {"DisabledAndEnabledAgain", true,
+     [](Animator& a) {
+         a.SetEnabled(false);
+         a.GetTransform().SetPosition({2, 0, 40});
+     },
+     [](Animator& a) {
+         EXPECT_EQ(a.GetTransform().Position().y, 0.0f) << "a disabled animator moves nothing";
+         const float held = a.CurrentStateInfo().normalizedTime;
+         EXPECT_NEAR(held, 2.0f, 1e-4f) << "its time stood still";
+         a.SetEnabled(true);
+         a.Advance(0.0f);
+         EXPECT_NEAR(a.GetTransform().Position().y, 10.0f, 1e-4f);
+     }},
+};
+
+class AnimatorHoldTest : public AnimatorTest, public testing::WithParamInterface<HoldCase> {};
+
+TEST_P(AnimatorHoldTest, AHeldPoseIsPutBackOrPlaysOnWhenTouched) {
+    const HoldCase& c = GetParam();
+    SceneObject& holder = Make("Holder");
+    Animator& a = c.board ? Board() : Runner();
+    a.GetTransform().SetParent(&holder.GetTransform(), false);
+    if (c.board) a.GetTransform().SetPosition({2, 0, 40});
+    if (!c.board) a.SetBool("isWaving", true);
+    Frames(20, 0.1f);  // 2 s: long played out
+    c.touch(a);
+    Frame(0.1f);
+    c.expect(a);
+}
+
+INSTANTIATE_TEST_SUITE_P(Touches, AnimatorHoldTest, testing::ValuesIn(HoldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- scene files ----------------------------------------------------------------------------
 

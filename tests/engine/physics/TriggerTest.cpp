@@ -198,6 +198,140 @@ TEST_F(TriggerTest, ABodyOnAParentHearsItsCollidersPairs) {
     EXPECT_EQ(Log(gate).Lines(), (Lines{"enter Feet"}));
 }
 
+// --- colliders moved by what lies above them ------------------------------------------------
+
+// A static trigger three levels below "Top" and a body standing at the origin. Each case
+// moves only "Top" (or, for the body's side, only the body's root) through a path that carries
+// the volume over the body and out again; at every step the reported contact must match an
+// exact test of the shapes as the transforms place them now.
+struct AncestorCase {
+    const char* name;
+    bool moveBodySide;  // the body's collider sits three levels below the moved root instead
+    std::function<void(Transform& top, int step)> move;
+    int steps;
+};
+void PrintTo(const AncestorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Below its top the volume sits 4 units out along x; the body's collider sits at its root.
+const AncestorCase AncestorCases[] = {
+    {"SlidOnTheTop", false,
+     [](Transform& t, int k) {
+         t.SetPosition({-6.0f + 0.5f * static_cast<float>(k), 0, 0});
+     },
+     25},
+    {"TurnedAboutTheTop", false,  // the top stands 4 units left: the volume swings past
+     [](Transform& t, int k) {
+         t.SetPosition({-4, 0, 0});
+         t.SetLocalEulerAngles({0, -60.0f + 5.0f * static_cast<float>(k), 0});
+     },
+     25},
+    {"ScaledWithTheTop", false,  // the top 4 units left: growing carries the volume across
+     [](Transform& t, int k) {
+         t.SetPosition({-4, 0, 0});
+         t.SetLocalScale(glm::vec3(0.2f + 0.06f * static_cast<float>(k)));
+     },
+     30},
+    {"BodyCarriedByItsRoot", true,
+     [](Transform& t, int k) {
+         t.SetPosition({0, 0, -6.0f + 0.5f * static_cast<float>(k)});
+     },
+     25},
+};
+
+class AncestorTest : public TriggerTest, public testing::WithParamInterface<AncestorCase> {
+protected:
+    // Top/Middle/Low/name, the chain's own placements not trivial; returns the deepest.
+    SceneObject& Chain(const char* name, glm::vec3 offset) {
+        SceneObject& top = Make(std::string(name) + "Top");
+        SceneObject& middle = Make("Middle", &top);
+        middle.GetTransform().SetLocalPosition(offset * 0.5f);
+        SceneObject& low = Make("Low", &middle);
+        low.GetTransform().SetLocalEulerAngles({0, 30, 0});
+        SceneObject& leaf = Make(name, &low);
+        leaf.GetTransform().SetLocalPosition(glm::inverse(EulerToQuat({0, 30, 0})) * offset * 0.5f);
+        return leaf;
+    }
+};
+
+TEST_P(AncestorTest, AColliderMovedOnlyThroughADistantAncestorEntersAndExits) {
+    const AncestorCase& c = GetParam();
+    const bool bodySide = c.moveBodySide;
+    SceneObject& volume = bodySide ? Make("Volume") : Chain("Volume", {4, 0, 0});
+    BoxCollider& box = AddCollider<BoxCollider>(volume, true, false);
+    SceneObject& runner = bodySide ? Chain("Runner", {0, 0, 0}) : Make("Runner");
+    CapsuleCollider& capsule = AddCollider<CapsuleCollider>(runner, false, false);
+    Transform& top = *(bodySide ? runner : volume).GetTransform().Parent()->Parent()->Parent();
+    (bodySide ? top.Owner() : runner).AddComponent<PhysicsBody>();
+    // Other statics around, so that the moved one has neighbours in the sorted lists.
+    for (int i = 0; i < 8; ++i) {
+        SceneObject& other = Make("Other");
+        other.GetTransform().SetPosition({-8.0f + 2.0f * i, 5, 3});
+        AddCollider<SphereCollider>(other, true, false);
+    }
+
+    for (int k = 0; k <= c.steps; ++k) {
+        c.move(top, k);
+        StepPhysics();
+        const bool overlap = ShapesOverlap(box.ComputeWorldShape(), capsule.ComputeWorldShape());
+        EXPECT_EQ(physics.AreInContact(box, capsule), overlap) << "step " << k;
+    }
+    EXPECT_EQ(Log(volume).Lines(), (Lines{"enter Runner", "exit Runner"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, AncestorTest, testing::ValuesIn(AncestorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A collider that stays put reads changed fields once told; without being told it keeps the
+// shape it had (an unmoved collider is not looked at).
+struct FieldCase {
+    const char* name;
+    std::function<void(BoxCollider& volume)> edit;
+};
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const FieldCase FieldCases[] = {
+    {"Size",
+     [](BoxCollider& b) {
+         b.size = {7, 1, 1};
+     }},
+    {"Center",
+     [](BoxCollider& b) {
+         b.center = {-3, 0, 0};
+     }},
+    {"Trigger",
+     [](BoxCollider& b) {
+         b.center = {-3, 0, 0};  // in reach from the start, but not a trigger yet
+         b.isTrigger = true;
+     }},
+};
+
+class FieldTest : public TriggerTest, public testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldTest, AnUnmovedColliderReadsItsFieldsWhenMarkedChanged) {
+    SceneObject& volume = Make("Volume");
+    volume.GetTransform().SetPosition({3, 0, 0});
+    BoxCollider& box =
+        AddCollider<BoxCollider>(volume, std::string(GetParam().name) != "Trigger", false);
+    SceneObject& runner = Make("Runner");
+    AddCollider<SphereCollider>(runner, false, true);
+    StepPhysics();
+    ASSERT_TRUE(Log(runner).events.empty());
+
+    GetParam().edit(box);
+    StepPhysics();
+    EXPECT_TRUE(Log(runner).events.empty()) << "read without being told";
+    box.MarkChanged();
+    StepPhysics();
+    EXPECT_EQ(Log(runner).Lines(), (Lines{"enter Volume"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, FieldTest, testing::ValuesIn(FieldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- leaving the collision world ------------------------------------------------------------
 
 TEST_F(TriggerTest, DisablingOrDeactivatingEndsAPairAtTheNextStep) {

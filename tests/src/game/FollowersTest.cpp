@@ -53,13 +53,13 @@ TEST_F(FollowersTest, GlidesToANewTargetWithinHalfASecondThenSnaps) {
     follow->SetTargetObject(&far);
     Frame();
     EXPECT_GT(glm::distance(Where(), glm::vec3(40, 0, 100)), 1.0f) << "on its way";
-    EXPECT_GT(tweens.RunningCount(), 0u);
+    EXPECT_GT(modules->tweens.RunningCount(), 0u);
     Frames(15);  // 0.5 s: the first glide has ended
     EXPECT_EQ(follow->moveType, 0);
     far.GetTransform().SetPosition({41, 0, 100});
     Frames(16);  // the glides still running end too
     EXPECT_EQ(Where(), glm::vec3(41, 0, 100));
-    EXPECT_EQ(tweens.RunningCount(), 0u);
+    EXPECT_EQ(modules->tweens.RunningCount(), 0u);
 }
 
 TEST_F(FollowersTest, StandsStillOnceItsTargetIsGone) {

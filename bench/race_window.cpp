@@ -1,0 +1,109 @@
+// The race in a window at 720 x 1280 on the software GL driver, with no frame pacing: each
+// frame is timed from its start until the GPU has finished it, and the process's processor
+// time over all threads (the driver renders on its own threads) is taken over the same frames.
+// The race is played to the running phase first; every 60 frames the runners are put back
+// (untimed) before they reach the first boards, as in bench_race's steady frame.
+//
+//   bench_race_window [--frames N]
+//
+// Prints milliseconds per frame (median, quartiles, max), processor milliseconds per frame
+// and the renderer's own figures. Needs a display (DISPLAY, e.g. under xvfb-run with
+// SDL_VIDEODRIVER=x11) or SDL's off-screen driver, which is used when DISPLAY is unset.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/backends/gles3/Gles3RenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "support/BenchGame.h"
+
+namespace {
+
+using TestSupport::RaceDriver;
+
+double ProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double At(std::vector<double> v, double fraction) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(fraction * static_cast<double>(v.size() - 1))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long frames = 300;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--frames" && i + 1 < argc) {
+            frames = std::strtol(argv[++i], nullptr, 10);
+        } else {
+            std::fprintf(stderr, "usage: %s [--frames N]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (frames < 10) {
+        std::fprintf(stderr, "--frames: at least 10\n");
+        return 2;
+    }
+    if (!std::getenv("DISPLAY")) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+
+    std::unique_ptr<BenchSupport::BenchGame> game;
+    try {
+        game = std::make_unique<BenchSupport::BenchGame>(false);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "no window: %s\n", e.what());
+        return 1;
+    }
+    auto* gpu = dynamic_cast<Engine::Gles3RenderBackend*>(&game->shell->GetRenderer().Backend());
+    if (!gpu) {
+        std::fprintf(stderr, "the window does not draw with GLES 3\n");
+        return 1;
+    }
+    using Game::GameData;
+    if (!game->driver.RunUntil([] { return GameData::GameSubState == GameData::SubStateRacing; },
+                               20)) {
+        std::fprintf(stderr, "the race did not start\n");
+        return 1;
+    }
+    for (int i = 0; i < 10; ++i) game->Frame();  // uploads, shader variants
+    gpu->WaitForGpu();
+
+    std::vector<double> wall;
+    double processor = 0.0;
+    for (long f = 0; f < frames; ++f) {
+        if (RaceDriver::Position(RaceDriver::Player).z > 30.0f) {
+            for (int no = 0; no < RaceDriver::RunnerCount; ++no) {
+                Engine::Transform& t = RaceDriver::RunnerObject(no).GetTransform();
+                t.SetPosition({t.Position().x, 0.0f, 0.0f});
+            }
+            game->Frame();
+            gpu->WaitForGpu();
+        }
+        const double cpuBefore = ProcessorSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        game->Frame();
+        gpu->WaitForGpu();
+        wall.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        processor += ProcessorSeconds() - cpuBefore;
+    }
+    const auto& last = game->shell->GetRenderer().LastFrame();
+    std::printf("frames=%ld device=\"%s\"\n", frames, gpu->DeviceName().c_str());
+    std::printf("wall_ms_p50=%.3f wall_ms_p25=%.3f wall_ms_p75=%.3f wall_ms_max=%.3f\n",
+                At(wall, 0.5), At(wall, 0.25), At(wall, 0.75), At(wall, 1.0));
+    std::printf("cpu_ms_per_frame=%.3f drawn_items=%d culled=%d ui_quads=%d\n",
+                processor * 1e3 / static_cast<double>(frames), last.drawn, last.culled,
+                last.uiQuads);
+    return 0;
+}

@@ -1,0 +1,59 @@
+#include "src/RunStats.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+
+#include "engine/loop/FrameLoop.h"
+#include "engine/platform/ProcessMemory.h"
+#include "engine/render/Renderer.h"
+#include "src/HeapCounter.h"
+
+namespace {
+
+const Engine::Renderer::FrameStats* LastDrawn() {
+    const Engine::Renderer* renderer = Engine::Renderer::Current();
+    return renderer ? &renderer->LastFrame() : nullptr;
+}
+
+}  // namespace
+
+RunStats::RunStats(Engine::FrameLoop& loop, double everySeconds) : _loop(loop) {
+    using Kind = Engine::FrameStats::Kind;
+    _stats.AddFigure("draws", [] {
+        const auto* f = LastDrawn();
+        return f ? static_cast<double>(f->drawCalls) : 0.0;
+    });
+    _stats.AddFigure("triangles", [] {
+        const auto* f = LastDrawn();
+        return f ? static_cast<double>(f->triangles) : 0.0;
+    });
+    _stats.AddFigure("draw ms", [] {
+        const auto* f = LastDrawn();
+        return f ? f->cpuMs : 0.0;
+    });
+    if (HeapCounter::Available()) {
+        HeapCounter::SetCounting(true);
+        _stats.AddFigure(
+            "allocations", [] { return static_cast<double>(HeapCounter::Count()); },
+            Kind::RunningTotal);
+    }
+    _stats.AddLine([] {
+        std::string line = fmt::format(
+            "peak resident memory {:.1f} MB",
+            static_cast<double>(Engine::ProcessMemory::PeakResidentBytes()) / (1024.0 * 1024.0));
+        if (!HeapCounter::Available()) line += "; allocations not counted in this build";
+        return line;
+    });
+    _stats.ReportEvery(everySeconds, [this] {
+        std::fputs(_stats.Report(fmt::format("window {}", ++_windows)).c_str(), stderr);
+        _stats.Reset();
+    });
+    _loop.SetProbe(&_stats);
+}
+
+RunStats::~RunStats() {
+    _loop.SetProbe(nullptr);
+    HeapCounter::SetCounting(false);
+    std::fputs(_stats.Report(_windows ? "last window" : "whole run").c_str(), stderr);
+}
