@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/trace/Trace.h"
 
 namespace Engine {
 
@@ -21,6 +22,7 @@ void ResetEngineState() {
     Log::SetEnabled(true);
     Content::SetRoot({});
     Prefs::Close();
+    PreferenceStore::SetSavedHook({});
     Input::Reset();
     DeviceInfo::OverrideProcessorFrequencyMHz(std::nullopt);
     DeviceInfo::OverrideGraphicsDeviceName(std::nullopt);
@@ -30,6 +32,7 @@ void ResetEngineState() {
     Physics::SetQueriesHitTriggers(true);
     AnimationLibrary::Clear();
     AudioClipLibrary::Shared().Clear();
+    Trace::Close();
 }
 
 }  // namespace Engine

@@ -8,9 +8,10 @@
 namespace Engine {
 
 // Restores: the log switch (on, not forced), the content root, the open preference store
-// (closed), pointer input, device overrides and the reported GPU name, the editor flag and
-// quit request, whether queries hit triggers, and the animation and audio clip caches.
-// Component type registrations stay: they describe the program, not a run.
+// (closed) and its saved hook, pointer input, device overrides and the reported GPU name, the
+// editor flag and quit request, whether queries hit triggers, the animation and audio clip
+// caches, and the trace (closed). Component type registrations stay: they describe the
+// program, not a run.
 void ResetEngineState();
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Content.h"
+#include "engine/io/ContentLimits.h"
 #include "engine/io/Logging.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/SceneLoader.h"
@@ -30,6 +32,16 @@
 #include "src/GameTypes.h"
 #include "src/RunStats.h"
 #include "src/app/services/OutsideServices.h"
+#include "src/tools/PlayTools.h"
+
+#ifdef __EMSCRIPTEN__
+#include <fmt/format.h>
+
+#include "engine/backends/web/WebPage.h"
+#include "engine/core/Link.h"
+#include "src/game/GameData.h"
+#include "src/game/MoneyController.h"
+#endif
 
 namespace {
 
@@ -50,14 +62,23 @@ struct Options {
     std::optional<double> statsEvery;  // --stats [N]: at exit, and every N seconds
 };
 
-// "720x1280" to a size; none for anything else.
+// "720x1280" to a size, each side 1 to Limits::WindowSide; none for anything else.
 std::optional<glm::ivec2> ParseSize(const std::string& text) {
-    int w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
-        w < 1 || h < 1)
-        return std::nullopt;
-    return glm::ivec2(w, h);
+    const auto side = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (error != std::errc() || end != digits.data() + digits.size() || digits.empty() ||
+            value < 1 || value > Engine::Limits::WindowSide)
+            return std::nullopt;
+        return value;
+    };
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    const auto w = side(std::string_view(text).substr(0, x));
+    const auto h = side(std::string_view(text).substr(x + 1));
+    if (!w || !h) return std::nullopt;
+    return glm::ivec2(*w, *h);
 }
 
 // The engine's modules, each plugged into its steps of the frame for as long as it lives.
@@ -90,6 +111,30 @@ private:
     Engine::UiSystem _ui;
 };
 
+#ifdef __EMSCRIPTEN__
+// What the page's hook shows of the race, for the page and tools/test-web: the state codes,
+// the arrivals, the balance shown and the one stored, published (and recorded) on change.
+class RaceReport : public Engine::FrameSystem {
+public:
+    void AfterLateUpdate() override {
+        if (!_money) _money = Engine::FindObjectOfType<Game::MoneyController>();
+        const Game::MoneyController* money = _money.TryGet();
+        const int stored = Engine::Prefs::IsOpen() ? Engine::Prefs::GetInt("Money") : 0;
+        const std::string json = fmt::format(
+            R"({{"gameState":{},"subState":{},"raceRank":{},"money":{},"storedMoney":{}}})",
+            Game::GameData::GameState, Game::GameData::GameSubState, Game::GameData::RaceRank,
+            money ? money->money : -1, stored);
+        if (json == _last) return;
+        _last = json;
+        Engine::WebPage::Publish("race", json, true);
+    }
+
+private:
+    Engine::Link<Game::MoneyController> _money;
+    std::string _last;
+};
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +144,8 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", o.headless,
                  "Run without window, audio device or input, at a fixed time step");
     app.add_option("--frames", o.frames,
-                   "Run this many frames, then exit (0: until the window closes)");
+                   "Run this many frames, then exit (0: until the window closes; headless "
+                   "runs need 1 or more)");
     app.add_option("--scene", o.scene, "Scene file, relative to the content folder or absolute")
         ->capture_default_str();
     app.add_option("--seed", o.seed, "Seed of the random numbers (default: a new one each run)");
@@ -123,6 +169,8 @@ int main(int argc, char** argv) {
     app.add_option("--attribution-token", o.attributionToken,
                    "App token of the install-attribution service (default: the "
                    "TANGLE_RACE_ATTRIBUTION_TOKEN environment variable, else none)");
+    Game::PlayOptions play;
+    Game::AddPlayOptions(app, play);
     app.add_option("--stats", o.statsEvery,
                    "Print frame time percentiles, the frame steps, draws, allocations and peak "
                    "memory at exit (and every N seconds with a value) to standard error")
@@ -131,8 +179,19 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     const std::optional<glm::ivec2> size = ParseSize(o.size);
     if (!size) {
-        std::fprintf(stderr, "--size: expected WIDTHxHEIGHT, such as 720x1280, got \"%s\"\n",
-                     o.size.c_str());
+        std::fprintf(stderr,
+                     "--size: expected WIDTHxHEIGHT, each from 1 to %d, such as 720x1280, got "
+                     "\"%s\"\n",
+                     Engine::Limits::WindowSide, o.size.c_str());
+        return 1;
+    }
+    if (o.frames < 0) {
+        std::fprintf(stderr, "--frames: expected 0 or more, got %ld\n", o.frames);
+        return 1;
+    }
+    if (o.headless && o.frames < 1) {
+        // Nothing would ever end a headless run: it has no window to close.
+        std::fprintf(stderr, "--headless needs --frames N with N of 1 or more\n");
         return 1;
     }
     if (o.headless && !o.screenshot.empty()) {
@@ -173,6 +232,17 @@ int main(int argc, char** argv) {
         return 3;
     }
     Modules modules(world, loop, o.headless);
+    std::unique_ptr<Game::PlayTools> tools;
+    try {
+        tools = std::make_unique<Game::PlayTools>(play, loop, o.seed);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+#ifdef __EMSCRIPTEN__
+    RaceReport report;
+    loop.AddSystem(report);  // lives as long as main: the browser's loop never returns here
+#endif
     try {
         Engine::SceneLoader::Load(world, Engine::Content::PathOf(o.scene));
     } catch (const Engine::SceneLoadError& e) {

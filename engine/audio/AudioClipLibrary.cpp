@@ -6,15 +6,16 @@
 
 #include "engine/audio/WavFile.h"
 #include "engine/io/Content.h"
+#include "engine/io/ContentFile.h"
 
 namespace Engine {
 namespace {
 
 void CheckName(std::string_view name) {
     if (name.empty()) throw std::invalid_argument("an audio clip needs a name");
-    if (name.find_first_of("/\\") != name.npos || name.find("..") != name.npos)
-        throw std::invalid_argument("audio clip name \"" + std::string(name) +
-                                    "\" must not contain a path");
+    if (!IsContentName(name, false))
+        throw std::invalid_argument("audio clip name \"" + Printable(name) +
+                                    "\" must not contain a path or control characters");
 }
 
 }  // namespace
@@ -37,11 +38,11 @@ std::filesystem::path AudioClipLibrary::Folder() const {
 }
 
 std::filesystem::path AudioClipLibrary::FileOf(std::string_view name) const {
-    const std::filesystem::path folder = Folder();
-    std::filesystem::path ogg = folder / (std::string(name) + ".ogg");
+    const std::filesystem::path wav = Folder() / (std::string(name) + ".wav");
+    std::filesystem::path ogg = wav;
+    ogg.replace_extension(".ogg");
     std::error_code ec;
-    if (std::filesystem::is_regular_file(ogg, ec)) return ogg;
-    return folder / (std::string(name) + ".wav");
+    return !std::filesystem::exists(wav, ec) && std::filesystem::exists(ogg, ec) ? ogg : wav;
 }
 
 AudioClipRef AudioClipLibrary::Find(std::string_view name) const {
@@ -64,8 +65,11 @@ AudioClipRef AudioClipLibrary::Reference(std::string_view name) {
     if (AudioClipRef held = Find(name)) return held;
     CheckName(name);
     const std::filesystem::path file = FileOf(name);
+    // Only absence is reported here; whatever else keeps the file from being read (a folder,
+    // a link loop, no permission) the first read reports as it is.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) throw WavError(file.string() + ": not found");
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found)
+        throw WavError(file.string() + ": not found");
     AudioClipRef clip = AudioClip::FromFile(std::string(name), file);
     _clips.emplace(std::string(name), clip);
     return clip;

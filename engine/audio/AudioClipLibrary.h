@@ -1,7 +1,8 @@
-// The clips of the content, by name: sounds/NAME.ogg (music, streamed) or sounds/NAME.wav,
-// kept until Clear. Get reads a clip at once; Reference (what scene files use) only checks
-// that its file is there, and the clip reads it when first played. The library owns its
-// references; sources holding a clip keep it alive after Clear. Main thread only.
+// The clips of the content, by name: sounds/NAME.wav, or NAME.ogg (Ogg Vorbis, streamed as it
+// plays) where no WAV is, kept until Clear. Get reads a clip at once; Reference (what scene
+// files use) only checks that its file is there, and the clip reads it when first played. The
+// library owns its references; sources holding a clip keep it alive after Clear. Main thread
+// only.
 #pragma once
 
 #include <filesystem>
@@ -51,8 +52,8 @@ private:
     std::map<std::string, AudioClipRef, std::less<>> _clips;
 };
 
-// Reads a WAV file (or the headers of an Ogg Vorbis file) into a clip of the given name.
-// Throws WavError naming the file.
+// Reads a WAV file (or the headers of an Ogg Vorbis file, by its extension) into a clip of
+// the given name. Throws WavError naming the file.
 AudioClipRef LoadAudioClip(const std::filesystem::path& file, std::string name);
 
 }  // namespace Engine

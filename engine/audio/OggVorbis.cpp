@@ -3,52 +3,77 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
-#include "engine/audio/WavFile.h"
+#include "engine/io/ContentFile.h"
+#include "engine/io/ContentLimits.h"
 
 namespace Engine {
 namespace {
 
+// stb_vorbis's error codes, as a reader of the message needs them.
 std::string Reason(int error) {
     switch (error) {
         case VORBIS_file_open_failure:
             return "cannot be opened";
         case VORBIS_missing_capture_pattern:
         case VORBIS_invalid_first_page:
-        case VORBIS_invalid_setup:
         case VORBIS_invalid_stream:
         case VORBIS_invalid_stream_structure_version:
             return "not an Ogg Vorbis file";
+        case VORBIS_invalid_setup:
+            return "broken or cut-short Vorbis headers";
         case VORBIS_unexpected_eof:
             return "cut short";
         case VORBIS_outofmem:
             return "too large to decode";
         default:
-            return "cannot be decoded (stb_vorbis error " + std::to_string(error) + ")";
+            return "broken Vorbis data (stb_vorbis error " + std::to_string(error) + ")";
     }
 }
 
-stb_vorbis* Open(const std::filesystem::path& file, OggFormat& format) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) throw WavError(file.string() + ": not found");
-    int error = 0;
-    stb_vorbis* decoder = stb_vorbis_open_filename(file.c_str(), &error, nullptr);
-    if (!decoder) throw WavError(file.string() + ": " + Reason(error));
+// The format of an open decoder; closes it and throws when clips cannot have it.
+OggFormat FormatOf(stb_vorbis* decoder, const std::string& label) {
     const stb_vorbis_info info = stb_vorbis_get_info(decoder);
-    format.sampleRate = static_cast<int>(info.sample_rate);
-    format.channels = info.channels;
-    format.frames = stb_vorbis_stream_length_in_samples(decoder);
-    std::string fault;
-    if (format.channels != 1 && format.channels != 2)
-        fault = std::to_string(format.channels) + " channels (only mono and stereo are supported)";
-    else if (format.sampleRate <= 0)
-        fault = "sample rate is 0";
-    else if (format.frames == 0)
-        fault = "no samples";
-    if (!fault.empty()) {
+    const OggFormat format{static_cast<int>(info.sample_rate), info.channels,
+                           stb_vorbis_stream_length_in_samples(decoder)};
+    try {
+        if (format.channels != 1 && format.channels != 2)
+            throw WavError(label + ": " + std::to_string(format.channels) +
+                           " channels; clips are mono or stereo");
+        CheckSampleRate(format.sampleRate, label);
+    } catch (...) {
         stb_vorbis_close(decoder);
-        throw WavError(file.string() + ": " + fault);
+        throw;
+    }
+    return format;
+}
+
+// Open at the first frame, checked as ReadOggFormat says.
+stb_vorbis* Open(const std::filesystem::path& file, OggFormat& format) {
+    const std::string label = file.string();
+    std::FILE* stream = nullptr;
+    try {
+        std::uintmax_t size = 0;
+        FileDescriptor fd = OpenContentFile(file, Limits::SoundFileBytes, "sound files", size);
+        stream = ::fdopen(fd.Get(), "rb");
+        if (!stream) throw WavError(label + ": cannot be opened (" + std::strerror(errno) + ")");
+        fd.Release();
+    } catch (const ContentFileError& e) {
+        throw WavError(e.what());  // "FILE: not found", "FILE: is a folder, not a file", ...
+    }
+    int error = 0;
+    // The decoder closes the file, also when it fails to open.
+    stb_vorbis* decoder = stb_vorbis_open_file(stream, 1, &error, nullptr);
+    if (!decoder) throw WavError(label + ": " + Reason(error));
+    format = FormatOf(decoder, label);
+    if (format.frames == 0) {
+        stb_vorbis_close(decoder);
+        throw WavError(label + ": holds no sound");
     }
     return decoder;
 }
@@ -59,6 +84,41 @@ OggFormat ReadOggFormat(const std::filesystem::path& file) {
     OggFormat format;
     stb_vorbis_close(Open(file, format));
     return format;
+}
+
+WavData ParseOgg(std::span<const std::uint8_t> bytes, const std::string& label) {
+    if (bytes.empty()) throw WavError(label + ": empty file");
+    int error = 0;
+    stb_vorbis* opened =
+        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+    if (!opened) throw WavError(label + ": " + Reason(error));
+    const OggFormat format = FormatOf(opened, label);
+    std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> vorbis(opened, &stb_vorbis_close);
+
+    WavData data;
+    data.sampleRate = format.sampleRate;
+    data.channels = format.channels;
+    // The stream's length when its last page tells it; decoding goes on until the data ends.
+    std::vector<short> chunk(4096 * static_cast<std::size_t>(format.channels));
+    data.samples.reserve(format.frames * format.channels);
+    for (;;) {
+        const int got = stb_vorbis_get_samples_short_interleaved(
+            vorbis.get(), format.channels, chunk.data(), static_cast<int>(chunk.size()));
+        if (got <= 0) break;
+        data.samples.insert(data.samples.end(), chunk.begin(),
+                            chunk.begin() + static_cast<std::ptrdiff_t>(got) * format.channels);
+    }
+    error = stb_vorbis_get_error(vorbis.get());
+    if (error != VORBIS__no_error && error != VORBIS_unexpected_eof)
+        throw WavError(label + ": " + Reason(error));
+    if (format.frames > 0 && data.samples.size() < format.frames * format.channels)
+        throw WavError(label + ": " + Reason(VORBIS_unexpected_eof));
+    if (data.samples.empty()) throw WavError(label + ": holds no sound");
+    return data;
+}
+
+WavData ReadOgg(const std::filesystem::path& file) {
+    return ParseOgg(ReadAudioFileBytes(file), file.string());
 }
 
 OggStream::OggStream(const std::filesystem::path& file) : _file(file) {

@@ -1,12 +1,17 @@
 // Ogg Vorbis files, decoded with stb_vorbis: their format (read from the headers, and the
-// last page for the length), and streams that decode as they are read. Mono or stereo.
+// last page for the length), streams that decode as they are read, and whole decoding for
+// bytes already in memory. Mono or stereo, within the content limits for sound files.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
+#include <string>
 
 #include "engine/audio/AudioStream.h"
+#include "engine/audio/WavFile.h"
 
 struct stb_vorbis;
 
@@ -18,9 +23,15 @@ struct OggFormat {
     std::size_t frames = 0;
 };
 
-// Throws WavError naming the file when it is missing, not Ogg Vorbis, has more than two
-// channels or holds no samples.
+// Throws WavError naming the file when it is missing, not a regular file, past
+// Limits::SoundFileBytes, not Ogg Vorbis, has more than two channels, a sample rate outside
+// the limits or no samples.
 OggFormat ReadOggFormat(const std::filesystem::path& file);
+
+// Every sample of a file, decoded now. Throws as ReadOggFormat, and for data that ends early.
+WavData ReadOgg(const std::filesystem::path& file);
+// The same from bytes already in memory; `label` names the source in error messages.
+WavData ParseOgg(std::span<const std::uint8_t> bytes, const std::string& label);
 
 class OggStream : public AudioStream {
 public:

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/io/ContentFile.h"
+#include "engine/io/ContentLimits.h"
+
 namespace Engine {
 namespace {
 
@@ -30,7 +33,8 @@ void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
 
 std::int16_t FromFloat(double v) {
     if (!(v == v)) return 0;  // NaN
-    return std::int16_t(std::clamp(std::lround(v * 32767.0), -32768L, 32767L));
+    // Clamped before rounding: lround of an infinity has no defined result.
+    return std::int16_t(std::lround(std::clamp(v * 32767.0, -32768.0, 32767.0)));
 }
 
 struct Format {
@@ -46,6 +50,7 @@ Format ReadFormat(const std::uint8_t* p, std::uint32_t size, const std::string& 
     Format f;
     f.encoding = U16(p);
     f.channels = U16(p + 2);
+    CheckSampleRate(U32(p + 4), label);
     f.sampleRate = int(U32(p + 4));
     f.blockAlign = U16(p + 12);
     f.bits = U16(p + 14);
@@ -60,7 +65,6 @@ Format ReadFormat(const std::uint8_t* p, std::uint32_t size, const std::string& 
     if (f.channels != 1 && f.channels != 2)
         throw WavError(label + ": " + std::to_string(f.channels) +
                        " channels (only mono and stereo are supported)");
-    if (f.sampleRate <= 0) throw WavError(label + ": sample rate is 0");
     const bool pcmBits = f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32;
     const bool floatBits = f.bits == 32 || f.bits == 64;
     if ((f.encoding == FormatPcm && !pcmBits) || (f.encoding == FormatFloat && !floatBits))
@@ -97,6 +101,13 @@ std::int16_t DecodeSample(const std::uint8_t* p, const Format& f) {
 }
 
 }  // namespace
+
+void CheckSampleRate(long long rate, const std::string& label) {
+    if (rate < Limits::MinSampleRate || rate > Limits::MaxSampleRate)
+        throw WavError(label + ": sample rate of " + std::to_string(rate) +
+                       " Hz, outside the limits of " + std::to_string(Limits::MinSampleRate) +
+                       " to " + std::to_string(Limits::MaxSampleRate) + " Hz");
+}
 
 WavData ParseWav(std::span<const std::uint8_t> bytes, const std::string& label) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
@@ -148,25 +159,28 @@ WavData ParseWav(std::span<const std::uint8_t> bytes, const std::string& label) 
     return out;
 }
 
-WavData ReadWav(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) {
-        std::error_code ec;
-        throw WavError(file.string() +
-                       (std::filesystem::exists(file, ec) ? ": cannot be opened" : ": not found"));
+std::vector<std::uint8_t> ReadAudioFileBytes(const std::filesystem::path& file) {
+    std::string bytes;
+    try {
+        bytes = ReadContentFile(file, Limits::SoundFileBytes, "sound files");
+    } catch (const ContentFileError& e) {
+        throw WavError(e.what());  // "FILE: not found", "FILE: cannot be opened (...)", ...
     }
-    const std::streamoff size = in.tellg();
-    if (size < 0) throw WavError(file.string() + ": cannot be read");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!in) throw WavError(file.string() + ": read failed");
-    return ParseWav(bytes, file.string());
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+WavData ReadWav(const std::filesystem::path& file) {
+    return ParseWav(ReadAudioFileBytes(file), file.string());
 }
 
 std::vector<std::uint8_t> EncodeWav(const WavData& data) {
     if (data.channels != 1 && data.channels != 2)
         throw WavError("a WAV file needs 1 or 2 channels, not " + std::to_string(data.channels));
+    CheckSampleRate(data.sampleRate, "a WAV file");
+    // The sizes in the header are 32-bit.
+    if (data.samples.size() > (0xFFFFFFFFu - 36) / 2)
+        throw WavError("a WAV file holds at most 2 GiB of samples, not " +
+                       std::to_string(data.samples.size()) + " samples");
     const std::uint32_t dataBytes = std::uint32_t(data.samples.size() * 2);
     std::vector<std::uint8_t> out;
     out.reserve(44 + dataBytes);
@@ -181,7 +195,7 @@ std::vector<std::uint8_t> EncodeWav(const WavData& data) {
     PutU16(out, FormatPcm);
     PutU16(out, std::uint16_t(data.channels));
     PutU32(out, std::uint32_t(data.sampleRate));
-    PutU32(out, std::uint32_t(data.sampleRate * data.channels * 2));
+    PutU32(out, std::uint32_t(data.sampleRate) * std::uint32_t(data.channels) * 2u);
     PutU16(out, std::uint16_t(data.channels * 2));
     PutU16(out, 16);
     put("data");

@@ -1,9 +1,9 @@
 #include "engine/backends/ImageFile.h"
 
-#include <stb_image.h>
+#include "engine/render/PngFile.h"
+
 #include <stb_image_write.h>
 
-#include <cstring>
 #include <stdexcept>
 
 namespace Engine {
@@ -17,14 +17,7 @@ void SavePng(const Image& image, const std::filesystem::path& file) {
 }
 
 Image LoadPng(const std::filesystem::path& file) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
-    if (!data)
-        throw std::runtime_error("cannot read " + file.string() + ": " + stbi_failure_reason());
-    Image image(w, h);
-    std::memcpy(image.pixels.data(), data, image.pixels.size());
-    stbi_image_free(data);
-    return image;
+    return ReadPngFile(file);
 }
 
 }  // namespace Engine

@@ -9,7 +9,8 @@ namespace Engine {
 
 // Throws std::runtime_error naming the file when it cannot be written.
 void SavePng(const Image& image, const std::filesystem::path& file);
-// Any PNG, converted to RGBA. Throws std::runtime_error naming the file and the reason.
+// A PNG within the limits of engine/render/PngFile.h, converted to RGBA. Throws
+// std::runtime_error naming the file and the reason.
 Image LoadPng(const std::filesystem::path& file);
 
 }  // namespace Engine

@@ -1,7 +1,8 @@
 // The shells that run the game: a window (SDL, GLES 3, pointer input from mouse and touch)
 // or headless (no window, a null renderer, a fixed time step). A shell owns its display,
 // renderer and input systems, adds them to the loop when made and removes them when
-// destroyed; the caller owns the shell and keeps the loop alive longer.
+// destroyed; the caller owns the shell and keeps the loop alive longer. The browser build
+// makes the page's canvas shell instead (web/WebShell.cpp), whose Run does not return.
 //
 //     auto shell = Engine::Shell::Create({.headless = false, .size = {720, 1280}}, loop);
 //     SceneLoader::Load(world, file);           // after Create: Screen sizes are known

@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
@@ -49,9 +50,15 @@ void SceneObject::RemoveComponent(Component& component) {
 }
 
 std::string SceneObject::Path() const {
-    std::string path = name;
-    for (const Transform* t = _transform.Parent(); t; t = t->Parent())
-        path = t->Owner().name + "/" + path;
+    // Gathered leaf first and joined once: prepending at every level costs the square of
+    // the depth.
+    std::vector<const std::string*> names;
+    for (const Transform* t = &_transform; t; t = t->Parent()) names.push_back(&t->Owner().name);
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (it != names.rbegin()) path += '/';
+        path += **it;
+    }
     return path;
 }
 

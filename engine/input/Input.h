@@ -20,6 +20,7 @@ struct PointerEvent {
     enum class Kind { Press, Move, Release };
     Kind kind = Kind::Move;
     glm::vec2 position{0.0f};  // screen pixels, bottom-left origin
+    bool operator==(const PointerEvent&) const = default;
 };
 
 class Input {

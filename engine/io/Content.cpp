@@ -1,12 +1,14 @@
 #include "engine/io/Content.h"
 
+#include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
 #include <fmt/format.h>
+
+#include "engine/io/ContentFile.h"
+#include "engine/io/ContentLimits.h"
 
 namespace Engine {
 namespace {
@@ -26,18 +28,15 @@ fs::path& RootStorage() {
     return root;
 }
 
-bool IsPlainName(std::string_view name) {
-    return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == name.npos &&
-           name.find("..") == name.npos;
-}
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof())
-        throw std::runtime_error(fmt::format("cannot read text resource {}", file.string()));
-    return text;
+std::string ReadFile(const fs::path& folder, const fs::path& file) {
+    if (!Content::IsWithin(folder, file))
+        throw std::runtime_error(fmt::format("cannot read text resource {}: it links outside {}",
+                                             Printable(file.string()), folder.string()));
+    try {
+        return ReadContentFile(file, Limits::ContentFileBytes, "text resources");
+    } catch (const ContentFileError& e) {
+        throw std::runtime_error(fmt::format("cannot read text resource {}", e.what()));
+    }
 }
 
 }  // namespace
@@ -56,14 +55,29 @@ std::filesystem::path Content::PathOf(std::string_view relative) {
     return relative.empty() ? Root() : Root() / path;
 }
 
+bool Content::IsWithin(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    std::error_code ec;
+    const fs::path base = fs::canonical(folder, ec);
+    if (ec) return false;
+    const fs::path real = fs::canonical(file, ec);
+    if (ec) return false;
+    const auto [b, r] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+    return b == base.end() && r != real.end();
+}
+
 std::optional<std::string> TextResources::Load(std::string_view name) {
-    if (!IsPlainName(name)) return std::nullopt;
+    if (!IsContentName(name, false)) return std::nullopt;
     const fs::path folder = Content::PathOf("resources");
     const std::string base(name);
     for (const char* extension : std::array{"", ".json", ".txt"}) {
         fs::path file = folder / (base + extension);
-        std::error_code ec;
-        if (fs::is_regular_file(file, ec)) return ReadFile(file);
+        bool found = false;
+        try {
+            found = IsRegularFile(file);
+        } catch (const ContentFileError& e) {
+            throw std::runtime_error(fmt::format("cannot read text resource {}", e.what()));
+        }
+        if (found) return ReadFile(folder, file);
     }
     return std::nullopt;
 }

@@ -17,14 +17,18 @@ public:
     static const std::filesystem::path& Root();
     // A path below the root ("scenes/race.json"); absolute paths are returned unchanged.
     static std::filesystem::path PathOf(std::string_view relative);
+    // True when the file, with every symbolic link on the way followed, lies inside the
+    // folder: a name can be checked, but only this shows where a link leads.
+    static bool IsWithin(const std::filesystem::path& folder, const std::filesystem::path& file);
 };
 
 class TextResources {
 public:
     // The text resource of this name from <root>/resources: the file NAME, NAME.json or
     // NAME.txt, the first that exists, read byte for byte. None when absent, and for names
-    // that could reach outside the folder (empty, or holding "/", "\", ".." or a NUL).
-    // Throws std::runtime_error naming the file when it exists but cannot be read.
+    // that could reach outside the folder (see IsContentName; no "/" either). Throws
+    // std::runtime_error naming the file when it exists but cannot be read, is past
+    // Limits::ContentFileBytes, or is a link that leads outside the folder.
     static std::optional<std::string> Load(std::string_view name);
 };
 

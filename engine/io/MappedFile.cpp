@@ -1,40 +1,38 @@
 #include "engine/io/MappedFile.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <stdexcept>
+#include <string>
+
+#include "engine/io/ContentFile.h"
 
 namespace Engine {
 
-MappedFile::MappedFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw std::runtime_error(file.string() + " cannot be opened: " + std::strerror(errno));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw std::runtime_error(file.string() + " is not a readable file");
+MappedFile::MappedFile(const std::filesystem::path& file, std::uintmax_t limit,
+                       std::string_view kind) {
+    std::uintmax_t size = 0;
+    const FileDescriptor fd = OpenContentFile(file, limit, kind, size);
+    _size = static_cast<std::size_t>(size);
+    if (_size == 0) return;
+    void* map = ::mmap(nullptr, _size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
+    if (map != MAP_FAILED) {
+        _data = static_cast<const std::uint8_t*>(map);
+        _mapped = true;
+        return;
     }
-    _size = static_cast<std::size_t>(info.st_size);
-    if (_size > 0) {
-        void* map = ::mmap(nullptr, _size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (map != MAP_FAILED) {
-            _data = static_cast<const std::uint8_t*>(map);
-            _mapped = true;
-        }
-    }
-    ::close(fd);
-    if (_mapped || _size == 0) return;
-    std::ifstream in(file, std::ios::binary);
     _copy.resize(_size);
-    if (!in.read(reinterpret_cast<char*>(_copy.data()), static_cast<std::streamsize>(_size)))
-        throw std::runtime_error(file.string() + " cannot be read");
+    for (std::size_t at = 0; at < _size;) {
+        const ssize_t got = ::pread(fd.Get(), _copy.data() + at, _size - at, off_t(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0)
+            throw ContentFileError(file.string(), got < 0 ? std::string("cannot be read (") +
+                                                                std::strerror(errno) + ")"
+                                                          : "cut short while being read");
+        at += static_cast<std::size_t>(got);
+    }
     _data = _copy.data();
 }
 

@@ -1,21 +1,24 @@
 // A whole file's bytes, read-only, mapped into memory rather than copied, so that only the
 // pages the reader touches take memory (a font face reads a few tables of a large file).
 // Owns the mapping; the bytes live as long as the object. Where a file cannot be mapped,
-// its bytes are read into memory instead.
+// its bytes are read into memory instead. Content files only: the same checks and limits as
+// ReadContentFile.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
 
 class MappedFile {
 public:
-    // Throws std::runtime_error naming the file when it cannot be opened or read.
-    explicit MappedFile(const std::filesystem::path& file);
+    // A regular file of at most `limit` bytes (`kind` names such files in messages). Throws
+    // ContentFileError as ReadContentFile.
+    MappedFile(const std::filesystem::path& file, std::uintmax_t limit, std::string_view kind);
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/io/FileDescriptor.h"
 
 namespace Engine {
 namespace {
@@ -33,28 +34,6 @@ fs::path FolderOf(const fs::path& file) {
     fs::path folder = file.parent_path();
     return folder.empty() ? fs::path(".") : folder;
 }
-
-// A file descriptor closed on every path out, so that a failed save leaks nothing.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : _fd(fd) {}
-    ~FileDescriptor() {
-        if (_fd >= 0) ::close(_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return _fd; }
-    // Closes now and reports the error, which for a written file can be the first sign of a
-    // failed write.
-    int Close() {
-        int fd = _fd;
-        _fd = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int _fd;
-};
 
 // Syncs a folder so that entries created or renamed in it survive a power cut. Returns 0 or
 // the OS error; folders that cannot be synced on this file system count as synced.
@@ -219,6 +198,11 @@ bool IsUtf8(std::string_view text) {
     }
 }
 
+PreferenceStore::SavedHook& SavedHookStorage() {
+    static PreferenceStore::SavedHook hook;
+    return hook;
+}
+
 std::unique_ptr<PreferenceStore>& ProcessStore() {
     static std::unique_ptr<PreferenceStore> store;
     return store;
@@ -239,13 +223,21 @@ void PreferenceStore::Read() {
         case ReadOutcome::Missing:
             return;
         case ReadOutcome::NotAFile:
-            // Moving a folder out of the way would surprise whoever put it there; Save reports it.
-            Log::Error("preference file {} is not a file; starting with an empty store",
-                       _file.string());
+            // Moving a folder out of the way would surprise whoever put it there.
+            _unread = true;
+            Log::Error(
+                "preference file {} is not a file; using defaults for this run and not saving "
+                "over it",
+                _file.string());
             return;
         case ReadOutcome::Failed:
-            reason = std::system_category().message(error);
-            break;
+            // Not corruption: the bytes were never seen, and may well hold the balance.
+            _unread = true;
+            Log::Error(
+                "preference file {} cannot be read ({}); it is left as it is, this run uses "
+                "defaults and does not save over it",
+                _file.string(), std::system_category().message(error));
+            return;
         case ReadOutcome::Read:
             if (auto values = ParseValues(text, reason)) {
                 _values = std::move(*values);
@@ -291,9 +283,21 @@ void PreferenceStore::DeleteAll() {
 }
 
 void PreferenceStore::Save() {
+    if (_unread) {
+        if (!_toldNotSaving)
+            Log::Warning("preferences are not saved: {} could not be read at start",
+                         _file.string());
+        _toldNotSaving = true;
+        return;
+    }
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [key, value] : _values) json[key] = value;
     ReplaceFile(_file, json.dump());
+    if (const SavedHook& hook = SavedHookStorage()) hook(_file);
+}
+
+void PreferenceStore::SetSavedHook(SavedHook hook) {
+    SavedHookStorage() = std::move(hook);
 }
 
 std::filesystem::path PreferenceStore::DefaultFile() {

@@ -2,11 +2,16 @@
 // store owns its values in memory; every Save replaces the whole file atomically and durably
 // (temporary file in the same folder, flush to disk, rename, sync the folder), so a process
 // killed at any moment leaves either the old or the new contents, never a mix.
-// A file that cannot be read is kept aside (renamed "<file>.corrupt-N", the next free N) and
-// the store starts empty. Not thread-safe: use it from the main thread.
+// A file that was read but does not hold a JSON object of 32-bit integers is corrupt: it is
+// kept aside (renamed "<file>.corrupt-N", the next free N) and the store starts empty. A
+// file that exists but cannot be read (a permission or I/O error, a folder at the path) may
+// still hold the player's values: it stays where it is, the store starts with defaults for
+// this run and never saves over it, and both are logged. Not thread-safe: use it from the
+// main thread.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,8 +37,17 @@ public:
     // --- file ---------------------------------------------------------------------------------
     // Writes the file, creating its folder when missing. Throws std::system_error (a
     // std::runtime_error naming the file and the OS error) when it cannot; the previous file
-    // is then left as it was.
+    // is then left as it was. Does nothing but log (once) while CanSave is false.
     void Save();
+    // False when the file existed but could not be read: this run's values are not saved
+    // over it.
+    bool CanSave() const { return !_unread; }
+
+    // Runs after every successful Save of any store, with the file written. Where files live
+    // in memory first (the browser's storage), the platform makes them lasting from here; an
+    // error it throws reaches the caller of Save. One per process; empty removes it.
+    using SavedHook = std::function<void(const std::filesystem::path& file)>;
+    static void SetSavedHook(SavedHook hook);
 
     const std::filesystem::path& File() const { return _file; }
     // Where a kept-aside unreadable file went, empty when none was found.
@@ -49,6 +63,8 @@ private:
     std::filesystem::path _file;
     std::filesystem::path _keptAside;
     std::map<std::string, int, std::less<>> _values;
+    bool _unread = false;  // the file exists but could not be read
+    bool _toldNotSaving = false;
 };
 
 // The process's store, for game code (opened by the shell from --prefs). Main thread only.

@@ -2,15 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
 #include "engine/io/Content.h"
+#include "engine/io/ContentFile.h"
+#include "engine/io/ContentLimits.h"
+#include "engine/io/ObjectPaths.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -38,6 +39,18 @@ const std::set<std::string> ObjectKeys = {"name",     "active",   "layer",      
 const std::set<std::string> OverrideKeys = {"name",     "active", "layer",     "position",
                                             "rotation", "scale",  "components"};
 
+constexpr std::string_view FileKind = "scene and template files";
+
+// Syntax errors, and numbers too large for a double (1e999), which the parser reports as a
+// range error rather than a syntax error.
+Json ParseJson(std::string_view text, const std::string& file) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::exception& e) {
+        throw SceneLoadError(file + ": bad JSON: " + e.what());
+    }
+}
+
 class Loader final : public FieldReader {
 public:
     Loader(Scene& scene) : _scene(scene) {}
@@ -50,25 +63,22 @@ public:
             if (key != "objects")
                 throw SceneLoadError(file + ": unknown key \"" + key + "\" at the top");
         const Origin origin{file, nullptr};
-        for (const Json& object : document["objects"]) Build(object, nullptr, origin);
+        for (const Json& object : document["objects"]) Build(object, nullptr, origin, false, 1);
+        _paths.AddScene(_scene);  // every object is in place and named
         ApplyFields();
     }
 
     SceneObject& ResolveObject(std::string_view path) override {
-        SceneObject* found = nullptr;
-        if (_resolveRoot) {
-            if (path == ".")
-                found = _resolveRoot;
-            else if (Transform* t = _resolveRoot->GetTransform().Find(path))
-                found = &t->Owner();
-        } else {
-            found = _scene.Find(path);
-        }
+        if (_resolveRoot && (path == "." || path.empty())) return *_resolveRoot;
+        std::string ambiguity;
+        Transform* found =
+            _paths.Find(_resolveRoot ? &_resolveRoot->GetTransform() : nullptr, path, ambiguity);
         if (!found)
             throw FieldError(
-                "reference \"" + std::string(path) + "\" names no object" +
-                (_resolveRoot ? " under '" + _resolveRoot->Path() + "'" : std::string()));
-        return *found;
+                "reference \"" + std::string(path) + "\" " +
+                (ambiguity.empty() ? "names no object" : "is ambiguous: " + ambiguity) +
+                (_resolveRoot ? " (below '" + _resolveRoot->Path() + "')" : std::string()));
+        return found->Owner();
     }
 
 private:
@@ -84,18 +94,28 @@ private:
     }
 
     // A template's root takes that template's file as its references' root (templateRoot).
-    SceneObject& Build(const Json& j, SceneObject* parent, Origin origin,
-                       bool templateRoot = false) {
+    // `depth` is the object's level: 1 for the scene's roots.
+    SceneObject& Build(const Json& j, SceneObject* parent, Origin origin, bool templateRoot,
+                       int depth) {
         if (!j.is_object())
             Fail(origin, parent ? "object under '" + parent->Path() + "'" : "top level",
                  "expected an object, got " + JsonKindName(j));
         const std::string where = ObjectWhere(parent, j);
+        if (depth > Limits::ObjectDepth)
+            Fail(origin, where,
+                 "objects nested more than " + std::to_string(Limits::ObjectDepth) +
+                     " deep, past the limit of nesting (templates included)");
         for (const auto& [key, value] : j.items())
             if (!ObjectKeys.count(key)) Fail(origin, where, "unknown key \"" + key + "\"");
-        if (j.contains("template")) return BuildInstance(j, parent, origin, where, templateRoot);
+        if (j.contains("template"))
+            return BuildInstance(j, parent, origin, where, templateRoot, depth);
         if (j.contains("overrides"))
             Fail(origin, where, "\"overrides\" belongs to template instances");
 
+        if (_scene.ObjectCount() >= Limits::SceneObjects)
+            Fail(origin, where,
+                 "more than " + std::to_string(Limits::SceneObjects) +
+                     " objects, past the limit of objects per scene (templates expanded)");
         SceneObject& object = _scene.CreateObject(ReadName(j, origin, where), parent);
         if (templateRoot) origin.refRoot = &object;
         ApplyPlacement(object, j, origin, where);
@@ -105,39 +125,41 @@ private:
                 Fail(origin, where, "\"components\": expected a list, got " + JsonKindName(list));
             for (const Json& c : list) AddComponent(object, c, origin);
         }
-        BuildChildren(object, j, origin, where);
+        BuildChildren(object, j, origin, where, depth);
         return object;
     }
 
     SceneObject& BuildInstance(const Json& j, SceneObject* parent, Origin origin,
-                               const std::string& where, bool templateRoot) {
+                               const std::string& where, bool templateRoot, int depth) {
         if (!j["template"].is_string())
             Fail(origin, where,
                  "\"template\": expected a name, got " + JsonKindName(j["template"]));
         if (j.contains("components"))
             Fail(origin, where, "add components through \"overrides\" of the template");
         const std::string name = j["template"].get<std::string>();
-        if (name.empty() || name.find("..") != std::string::npos ||
-            name.find('\\') != std::string::npos)
-            Fail(origin, where, "bad template name \"" + name + "\"");
+        if (!IsContentName(name, true)) Fail(origin, where, "bad template name \"" + name + "\"");
         for (const std::string& open : _templateStack)
             if (open == name) {
                 std::string cycle;
                 for (const std::string& t : _templateStack) cycle += t + " -> ";
                 Fail(origin, where, "template cycle: " + cycle + name);
             }
+        if (_templateStack.size() >= static_cast<std::size_t>(Limits::TemplateDepth))
+            Fail(origin, where,
+                 "templates instanced inside templates more than " +
+                     std::to_string(Limits::TemplateDepth) + " deep, past the limit");
         const std::string file = Content::PathOf("templates/" + name + ".json").string();
         const Json& document = TemplateDocument(file, origin, where);
 
         _templateStack.push_back(name);
-        SceneObject& root = Build(document, parent, Origin{file, nullptr}, true);
+        SceneObject& root = Build(document, parent, Origin{file, nullptr}, true, depth);
         _templateStack.pop_back();
         if (templateRoot) origin.refRoot = &root;  // a template whose root is an instance
 
         if (j.contains("name")) root.name = ReadName(j, origin, where);
         ApplyPlacement(root, j, origin, where);
         if (j.contains("overrides")) ApplyOverrides(root, j["overrides"], origin, where);
-        BuildChildren(root, j, origin, where);
+        BuildChildren(root, j, origin, where, depth);
         return root;
     }
 
@@ -145,31 +167,41 @@ private:
                                  const std::string& where) {
         auto it = _templates.find(file);
         if (it != _templates.end()) return it->second;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) Fail(origin, where, "template file " + file + " cannot be opened");
-        std::stringstream text;
-        text << in.rdbuf();
-        Json document;
+        std::string text;
         try {
-            document = Json::parse(text.str());
-        } catch (const Json::parse_error& e) {
-            throw SceneLoadError(file + ": bad JSON: " + e.what());
+            text = ReadContentFile(file, Limits::ContentFileBytes, FileKind);
+        } catch (const ContentFileError& e) {
+            Fail(origin, where, "template file " + file + " cannot be opened (" + e.Reason() + ")");
         }
-        return _templates.emplace(file, std::move(document)).first->second;
+        return _templates.emplace(file, ParseJson(text, file)).first->second;
     }
 
     void ApplyOverrides(SceneObject& root, const Json& overrides, const Origin& origin,
                         const std::string& where) {
         if (!overrides.is_object())
             Fail(origin, where, "\"overrides\": expected an object of paths");
+        // Paths name objects as the template names them: every target is found before any
+        // override renames one.
+        ObjectPaths paths;
+        paths.AddBelow(root.GetTransform());
+        std::vector<SceneObject*> targets;
+        for (const auto& [path, values] : overrides.items()) {
+            if (path.empty() || path == ".") {
+                targets.push_back(&root);
+                continue;
+            }
+            std::string ambiguity;
+            Transform* t = paths.Find(&root.GetTransform(), path, ambiguity);
+            if (!t)
+                Fail(origin, where + ", override \"" + path + "\"",
+                     ambiguity.empty() ? "no such object in the template"
+                                       : "the path is ambiguous: " + ambiguity);
+            targets.push_back(&t->Owner());
+        }
+        std::size_t index = 0;
         for (const auto& [path, values] : overrides.items()) {
             const std::string at = where + ", override \"" + path + "\"";
-            SceneObject* target = &root;
-            if (!path.empty() && path != ".") {
-                Transform* t = root.GetTransform().Find(path);
-                if (!t) Fail(origin, at, "no such object in the template");
-                target = &t->Owner();
-            }
+            SceneObject* target = targets[index++];
             if (!values.is_object())
                 Fail(origin, at, "expected an object, got " + JsonKindName(values));
             for (const auto& [key, value] : values.items())
@@ -191,12 +223,12 @@ private:
     }
 
     void BuildChildren(SceneObject& object, const Json& j, const Origin& origin,
-                       const std::string& where) {
+                       const std::string& where, int depth) {
         if (!j.contains("children")) return;
         const Json& children = j["children"];
         if (!children.is_array())
             Fail(origin, where, "\"children\": expected a list, got " + JsonKindName(children));
-        for (const Json& child : children) Build(child, &object, origin);
+        for (const Json& child : children) Build(child, &object, origin, false, depth + 1);
     }
 
     static std::string ReadName(const Json& j, const Origin& origin, const std::string& where) {
@@ -221,7 +253,13 @@ private:
         bool active = true;
         if (read("active", active)) object.SetActive(active);
         int layer = 0;
-        if (read("layer", layer)) object.layer = layer;
+        if (read("layer", layer)) {
+            // Cameras and ray casts test layers as bits of a 32-bit mask.
+            if (layer < 0 || layer > 31)
+                Fail(origin, where,
+                     "\"layer\": " + std::to_string(layer) + " is not a layer (0 to 31)");
+            object.layer = layer;
+        }
         glm::vec3 v(0.0f);
         Transform& t = object.GetTransform();
         if (read("position", v)) t.SetLocalPosition(v);
@@ -238,6 +276,10 @@ private:
         if (!info) Fail(origin, where, "unknown component type " + type);
         if (!info->create)
             Fail(origin, where, "component type " + type + " cannot be made (abstract)");
+        if (++_componentCount > Limits::SceneComponents)
+            Fail(origin, where,
+                 "more than " + std::to_string(Limits::SceneComponents) +
+                     " components, past the limit of components per scene (templates expanded)");
         Component& component = object.AddComponent(info->create());
         if (c.contains("enabled")) {
             if (!c["enabled"].is_boolean())
@@ -275,19 +317,21 @@ private:
     std::vector<PendingFields> _pending;
     std::vector<std::string> _templateStack;
     std::map<std::string, Json> _templates;
+    ObjectPaths _paths;
     SceneObject* _resolveRoot = nullptr;
+    std::size_t _componentCount = 0;
 };
 
 }  // namespace
 
+SceneLoadError::SceneLoadError(const std::string& what) : std::runtime_error(Printable(what)) {}
+
 std::unique_ptr<Scene> SceneLoader::StageText(World& world, std::string_view text,
                                               const std::string& label) {
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw SceneLoadError(label + ": bad JSON: " + e.what());
-    }
+    if (text.size() > Limits::ContentFileBytes)
+        throw SceneLoadError(label + ": " + std::to_string(text.size()) +
+                             " bytes, past the limit for " + std::string(FileKind));
+    const Json document = ParseJson(text, label);
     std::unique_ptr<Scene> scene =
         world.NewStagingScene(std::filesystem::path(label).stem().string());
     Loader loader(*scene);
@@ -296,11 +340,13 @@ std::unique_ptr<Scene> SceneLoader::StageText(World& world, std::string_view tex
 }
 
 std::unique_ptr<Scene> SceneLoader::Stage(World& world, const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneLoadError(file.string() + ": cannot open the scene file");
-    std::stringstream text;
-    text << in.rdbuf();
-    return StageText(world, text.str(), file.string());
+    std::string text;
+    try {
+        text = ReadContentFile(file, Limits::ContentFileBytes, FileKind);
+    } catch (const ContentFileError& e) {
+        throw SceneLoadError(file.string() + ": cannot open the scene file (" + e.Reason() + ")");
+    }
+    return StageText(world, text, file.string());
 }
 
 Scene& SceneLoader::Load(World& world, const std::filesystem::path& file) {

@@ -15,7 +15,17 @@
 // A template is content/templates/NAME.json holding one OBJECT (which may use templates).
 // Field values: see engine/reflect/FieldCodec.h. References {"ref": "A/B"} name objects by
 // path from the scene's roots; inside a template, paths are relative to the instance's root
-// ("." is the root itself), so a template never depends on where it is used.
+// ("." is the root itself), so a template never depends on where it is used. A reference or
+// override path whose part two siblings share is refused as ambiguous; override paths name
+// objects as the template names them, before any override renames one.
+//
+// Limits (engine/io/ContentLimits.h; past one, the file is refused naming the limit):
+//   file size           16 MiB for a scene file and for each template file
+//   nesting             64 levels of objects ("children", template roots included)
+//   objects             50,000 per scene, templates expanded; components 200,000
+//   templates           16 levels of templates instancing templates
+//   "layer"             0 to 31; whole-number fields must fit their type, other numbers a float
+// Only regular files are read: a folder, a device or a pipe given as a scene is refused.
 #pragma once
 
 #include <filesystem>
@@ -29,9 +39,11 @@ namespace Engine {
 class Scene;
 class World;
 
+// The message names the file and the thing at fault; control characters in it are shown
+// as \xNN.
 class SceneLoadError : public std::runtime_error {
 public:
-    explicit SceneLoadError(const std::string& what) : std::runtime_error(what) {}
+    explicit SceneLoadError(const std::string& what);
 };
 
 class SceneLoader {

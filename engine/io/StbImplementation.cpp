@@ -1,6 +1,13 @@
 // The one definition of the stb libraries' code (phones have no libstb). Images and fonts are
-// read through them by render, ui and the backends; they link engine_core, which holds this.
+// read through them by render, ui and the backends; they link engine_io, which holds this
+// (and StbVorbisImplementation.cpp, for the audio module's Ogg Vorbis files).
+#include "engine/io/ContentLimits.h"
+
+// PNG is the only picture format content uses; the other decoders are left out rather than
+// exposed to outside files.
 #define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_MAX_DIMENSIONS (Engine::Limits::ImageSide)
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
 

@@ -34,6 +34,9 @@ void FrameLoop::RemoveSystem(FrameSystem& system) {
 }
 
 float FrameLoop::HeadlessStep() const {
+    if (_stepSource)
+        if (const std::optional<float> step = _stepSource(_world.Clock().frameCount + 1))
+            return *step;
     const int fps = _world.Clock().targetFrameRate;
     return fps > 0 ? 1.0f / static_cast<float>(fps) : 1.0f / 60.0f;
 }

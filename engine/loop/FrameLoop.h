@@ -17,6 +17,9 @@
 // one a frame pays nothing for it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -70,8 +73,14 @@ public:
 
     // Runs one frame that took `realSeconds` of wall time (headless: 1 / target frame rate).
     void RunFrame(float realSeconds);
-    // The fixed step of the headless shell.
+    // The step of the headless shell's next frame: what the step source gives for it, else
+    // 1 / target frame rate.
     float HeadlessStep() const;
+    // Steps for headless frames by frame number (1-based), so that a replay of a window's
+    // frames takes the times they took; none from the source, or no source, is the fixed step.
+    void SetHeadlessStepSource(std::function<std::optional<float>(std::uint64_t frame)> source) {
+        _stepSource = std::move(source);
+    }
 
     // The probe that hears every step, or none (the caller keeps it alive).
     void SetProbe(FrameProbe* probe) { _probe = probe; }
@@ -82,6 +91,7 @@ private:
     }
 
     World& _world;
+    std::function<std::optional<float>(std::uint64_t)> _stepSource;
     FrameProbe* _probe = nullptr;
     std::vector<FrameSystem*> _systems;
     double _physicsAccumulator = 0.0;

@@ -1,5 +1,7 @@
 #include "engine/loop/Random.h"
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace Engine {
@@ -22,9 +24,14 @@ float Random::Value() {
 
 float Random::Range(float min, float max) {
     const float t = Value();
-    const float v = min + (max - min) * t;
     if (t == 1.0f) return max;  // no rounding past the top
-    return v;
+    const float span = max - min;
+    if (std::isfinite(span)) return min + span * t;
+    // Ends so far apart that their distance is no float (-3.4e38 to 3.4e38): in double the
+    // distance exists, and the result lies between the ends again.
+    const double v = static_cast<double>(min) + (static_cast<double>(max) - min) * t;
+    return static_cast<float>(std::clamp(v, static_cast<double>(std::min(min, max)),
+                                         static_cast<double>(std::max(min, max))));
 }
 
 int Random::Range(int min, int max) {

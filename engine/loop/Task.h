@@ -26,12 +26,14 @@ struct TaskPromise;
 // The constructors keep WaitSeconds(0.5f) valid where compilers lack C++20's parenthesised
 // aggregate initialisation (clang before 16).
 struct WaitFrame {};  // resumes in the next frame
+// The constructors let WaitSeconds(0.5f) build where compilers lack parenthesised aggregate
+// initialisation (clang before 16, used for the fuzz build).
 struct WaitSeconds {  // done at the first frame whose accumulated game time reaches it
-    explicit WaitSeconds(float s) : seconds(s) {}
+    constexpr explicit WaitSeconds(float s) : seconds(s) {}
     float seconds;
 };
 struct WaitUnscaledSeconds {  // the same with unscaled time
-    explicit WaitUnscaledSeconds(float s) : seconds(s) {}
+    constexpr explicit WaitUnscaledSeconds(float s) : seconds(s) {}
     float seconds;
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/core/SceneObject.h"
 #include "engine/motion/JsonMembers.h"
@@ -81,6 +82,7 @@ AnimationClip AnimationClip::FromJson(const nlohmann::json& json, std::string na
         throw std::runtime_error("\"tracks\" must be a list, not " + JsonKindName(tracks));
 
     float lastKey = 0.0f;
+    std::unordered_map<std::string, std::size_t> targetOf;  // path to index in targets
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const nlohmann::json& track = tracks[i];
         std::string at = "tracks[" + std::to_string(i) + "]";
@@ -92,13 +94,9 @@ AnimationClip AnimationClip::FromJson(const nlohmann::json& json, std::string na
             at += " (\"" + path + "\" " + RequiredText(track, "property") + ")";
             const ClipChannel channel = ParseChannel(RequiredText(track, "property"));
 
-            auto target = std::find_if(clip.targets.begin(), clip.targets.end(),
-                                       [&](const ClipTarget& t) { return t.path == path; });
-            if (target == clip.targets.end()) {
-                clip.targets.emplace_back();
-                target = clip.targets.end() - 1;
-                target->path = path;
-            }
+            const auto [slot, added] = targetOf.try_emplace(path, clip.targets.size());
+            if (added) clip.targets.emplace_back().path = path;
+            ClipTarget* target = &clip.targets[slot->second];
             if (target->Has(channel))
                 throw std::runtime_error("animates the same property as an earlier track");
             AnimationCurve curve = CurveFromJson(track);
@@ -113,10 +111,10 @@ AnimationClip AnimationClip::FromJson(const nlohmann::json& json, std::string na
 
     clip.loop = OptionalBool(json, "loop", false);
     if (json.contains("length")) {
-        const nlohmann::json& length = json["length"];
-        if (!length.is_number() || !(length.get<float>() > 0.0f))
-            throw std::runtime_error("\"length\" must be a number above 0, not " + length.dump());
-        clip.length = length.get<float>();
+        clip.length = OptionalNumber(json, "length", 0.0f);
+        if (!(clip.length > 0.0f))
+            throw std::runtime_error("\"length\" must be a number above 0, not " +
+                                     json["length"].dump());
     } else {
         if (!(lastKey > 0.0f))
             throw std::runtime_error(

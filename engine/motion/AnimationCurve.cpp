@@ -34,7 +34,13 @@ nlohmann::json TangentToJson(float tangent) {
 }
 
 float ReadNumber(const nlohmann::json& j, const std::string& what, bool tangent) {
-    if (j.is_number()) return j.get<float>();
+    if (j.is_number()) {
+        try {
+            return ReadFloat(j);
+        } catch (const FieldError& e) {
+            throw FieldError(what + ": " + e.what());
+        }
+    }
     if (tangent && j.is_string()) {
         const auto text = j.get<std::string>();
         if (text == "inf") return std::numeric_limits<float>::infinity();

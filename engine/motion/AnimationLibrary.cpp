@@ -2,13 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/io/Content.h"
+#include "engine/io/ContentFile.h"
+#include "engine/io/ContentLimits.h"
 
 namespace Engine {
+
+AnimationFileError::AnimationFileError(const std::string& what)
+    : std::runtime_error(Printable(what)) {}
+
 namespace {
 
 constexpr std::string_view ClipSuffix = ".clip.json";
@@ -28,24 +32,36 @@ std::filesystem::path FileOf(std::string_view name, std::string_view suffix) {
     if (file.size() < suffix.size() ||
         file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
         file += suffix;
-    const std::filesystem::path relative(file);
-    bool escapes = name.empty() || relative.is_absolute() || file.find('\\') != std::string::npos;
-    for (const auto& part : relative) escapes = escapes || part == "..";
-    if (escapes)
+    if (!IsContentName(name, true))
         throw AnimationFileError("\"" + std::string(name) +
                                  "\" is not a name of a file under content/anim");
     return Content::PathOf("anim/" + file);
 }
 
-nlohmann::json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AnimationFileError(file.string() + ": cannot open the file");
-    std::stringstream text;
-    text << in.rdbuf();
+std::string ReadText(const std::filesystem::path& file) {
     try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+        return ReadContentFile(file, Limits::ContentFileBytes, "animation files");
+    } catch (const ContentFileError& e) {
+        throw AnimationFileError(file.string() + ": cannot open the file (" + e.Reason() + ")");
+    }
+}
+
+// Every failure, from the JSON text up, is said as "FILE: what".
+template <class Read>
+auto Parse(std::string_view text, const std::filesystem::path& file, Read&& read) {
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers too large for a double (1e999).
         throw AnimationFileError(file.string() + ": not valid JSON: " + e.what());
+    }
+    try {
+        return read(json, file.stem().stem().string());
+    } catch (const AnimationFileError&) {
+        throw;  // names its own file already
+    } catch (const std::exception& e) {
+        throw AnimationFileError(file.string() + ": " + e.what());
     }
 }
 
@@ -55,17 +71,25 @@ std::shared_ptr<const T> LoadCached(
     const std::filesystem::path& file, Read&& read) {
     const std::string key = file.string();
     if (auto found = cache.find(key); found != cache.end()) return found->second;
-    const nlohmann::json json = ReadJson(file);
-    std::shared_ptr<const T> loaded;
-    try {
-        loaded = std::make_shared<const T>(read(json, file.stem().stem().string()));
-    } catch (const AnimationFileError&) {
-        throw;  // names its own file already
-    } catch (const std::exception& e) {
-        throw AnimationFileError(key + ": " + e.what());
-    }
+    auto loaded = std::make_shared<const T>(Parse(ReadText(file), file, read));
     cache.emplace(key, loaded);
     return loaded;
+}
+
+AnimationClip ReadClip(const nlohmann::json& json, std::string stem) {
+    return AnimationClip::FromJson(json, std::move(stem));
+}
+
+AnimatorController ReadController(const nlohmann::json& json, std::string stem) {
+    return AnimatorController::FromJson(json, std::move(stem), [&](const std::string& clip) {
+        try {
+            return AnimationLibrary::LoadClip(clip);
+        } catch (const AnimationFileError& e) {
+            // Said from the controller's side, so the message starts at the file that
+            // was asked for.
+            throw std::runtime_error(e.what());
+        }
+    });
 }
 
 }  // namespace
@@ -79,24 +103,21 @@ std::filesystem::path AnimationLibrary::ControllerPath(std::string_view name) {
 }
 
 std::shared_ptr<const AnimationClip> AnimationLibrary::LoadClip(std::string_view name) {
-    return LoadCached(Clips(), ClipPath(name), [](const nlohmann::json& j, std::string stem) {
-        return AnimationClip::FromJson(j, std::move(stem));
-    });
+    return LoadCached(Clips(), ClipPath(name), ReadClip);
 }
 
 std::shared_ptr<const AnimatorController> AnimationLibrary::LoadController(std::string_view name) {
-    const std::filesystem::path file = ControllerPath(name);
-    return LoadCached(Controllers(), file, [&](const nlohmann::json& j, std::string stem) {
-        return AnimatorController::FromJson(j, std::move(stem), [&](const std::string& clip) {
-            try {
-                return LoadClip(clip);
-            } catch (const AnimationFileError& e) {
-                // Said from the controller's side, so the message starts at the file that
-                // was asked for.
-                throw std::runtime_error(e.what());
-            }
-        });
-    });
+    return LoadCached(Controllers(), ControllerPath(name), ReadController);
+}
+
+AnimationClip AnimationLibrary::ParseClip(std::string_view text,
+                                          const std::filesystem::path& file) {
+    return Parse(text, file, ReadClip);
+}
+
+AnimatorController AnimationLibrary::ParseController(std::string_view text,
+                                                     const std::filesystem::path& file) {
+    return Parse(text, file, ReadController);
 }
 
 void AnimationLibrary::Clear() {

@@ -20,18 +20,24 @@ namespace Engine {
 // A clip or controller file that cannot be used; the message names the file and the member.
 class AnimationFileError : public std::runtime_error {
 public:
-    explicit AnimationFileError(const std::string& what) : std::runtime_error(what) {}
+    explicit AnimationFileError(const std::string& what);
 };
 
 class AnimationLibrary {
 public:
-    // Throw AnimationFileError for a missing or broken file, or a name that could reach
-    // outside content/anim.
+    // Throw AnimationFileError for a missing or broken file, one past
+    // Limits::ContentFileBytes, or a name that could reach outside content/anim.
     static std::shared_ptr<const AnimationClip> LoadClip(std::string_view name);
     static std::shared_ptr<const AnimatorController> LoadController(std::string_view name);
 
     static std::filesystem::path ClipPath(std::string_view name);
     static std::filesystem::path ControllerPath(std::string_view name);
+
+    // The same from a file's text already in memory (nothing is cached); `file` names it in
+    // messages. A controller's clips still come from LoadClip.
+    static AnimationClip ParseClip(std::string_view text, const std::filesystem::path& file);
+    static AnimatorController ParseController(std::string_view text,
+                                              const std::filesystem::path& file);
 
     // Forgets the files read so far; animators keep the ones they hold.
     static void Clear();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/motion/JsonMembers.h"
 #include "engine/reflect/FieldCodec.h"
@@ -40,6 +42,7 @@ void AnimatorController::Finish() {
     if (parameters.size() > std::numeric_limits<std::uint16_t>::max())
         throw std::runtime_error("too many parameters");
     targetPaths.clear();
+    std::unordered_map<std::string_view, std::uint16_t> slots;  // views of targetPaths' clips
     for (std::size_t i = 0; i < states.size(); ++i) {
         AnimatorState& s = states[i];
         const std::string at = "state \"" + s.name + "\"";
@@ -56,12 +59,15 @@ void AnimatorController::Finish() {
                 throw std::runtime_error(at + ": a condition names no parameter");
         s.targetSlots.clear();
         for (const ClipTarget& target : s.clip->targets) {
-            auto found = std::find(targetPaths.begin(), targetPaths.end(), target.path);
-            if (found == targetPaths.end()) {
+            auto [slot, added] =
+                slots.try_emplace(target.path, static_cast<std::uint16_t>(targetPaths.size()));
+            if (added) {
+                // Slots are 16-bit; one more would wrap onto another object.
+                if (targetPaths.size() > std::numeric_limits<std::uint16_t>::max())
+                    throw std::runtime_error("the clips animate more than 65536 objects");
                 targetPaths.push_back(target.path);
-                found = targetPaths.end() - 1;
             }
-            s.targetSlots.push_back(static_cast<std::uint16_t>(found - targetPaths.begin()));
+            s.targetSlots.push_back(slot->second);
         }
     }
 }

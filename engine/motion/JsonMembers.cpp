@@ -54,7 +54,11 @@ float OptionalNumber(const nlohmann::json& json, const char* member, float fallb
     if (!v.is_number())
         throw std::runtime_error(std::string("\"") + member + "\" must be a number, not " +
                                  JsonKindName(v));
-    return v.get<float>();
+    try {
+        return ReadFloat(v);
+    } catch (const FieldError& e) {
+        throw std::runtime_error(std::string("\"") + member + "\": " + e.what());
+    }
 }
 
 }  // namespace Engine

@@ -83,17 +83,25 @@ bool SphereLike(const WorldShape& s, glm::vec3& a, glm::vec3& b) {
 
 bool RaySphere(glm::vec3 center, float radius, glm::vec3 o, glm::vec3 d, float maxDistance,
                ShapeRayHit& hit) {
+    // d has unit length. The textbook b * b - c cancels to noise for a small sphere far away
+    // (radius 0.01 at 100 puts the hit off by a whole radius); this form measures the
+    // discriminant at the ray's closest approach to the centre instead.
     const glm::vec3 m = o - center;
     const float c = glm::dot(m, m) - radius * radius;
     if (c < 0.0f) return false;  // starts inside
     const float b = glm::dot(m, d);
-    if (b > 0.0f) return false;  // outside and pointing away
-    const float disc = b * b - c;
+    if (b > 0.0f) return false;     // outside and pointing away
+    const glm::vec3 f = m - b * d;  // from the centre to the line's closest point
+    const float disc = radius * radius - glm::dot(f, f);
     if (disc < 0.0f) return false;
-    const float t = std::max(0.0f, -b - std::sqrt(disc));
+    const float root = std::sqrt(disc);
+    // The near root as c / q, with q = -b + root a sum of two terms that are not negative.
+    const float q = -b + root;
+    const float t = q > 0.0f ? std::max(0.0f, c / q) : 0.0f;
     if (t > maxDistance) return false;
     hit.distance = t;
-    const glm::vec3 n = o + d * t - center;
+    // The hit point from the centre, f - root * d, without subtracting two long vectors.
+    const glm::vec3 n = t > 0.0f ? f - root * d : m;
     const float len = glm::length(n);
     hit.normal = len > Tiny ? n / len : -d;
     return true;

@@ -1,5 +1,8 @@
 #include "engine/reflect/FieldCodec.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/Component.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -31,6 +34,15 @@ void ThrowExpected(std::string_view expected, const nlohmann::json& got) {
     throw FieldError("expected " + std::string(expected) + ", got " + JsonKindName(got));
 }
 
+float ReadFloat(const nlohmann::json& j) {
+    if (!j.is_number()) ThrowExpected("a number", j);
+    const double value = j.get<double>();
+    if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<float>::max())))
+        throw FieldError("the number " + j.dump() + " is past the range of a float (about " +
+                         "-3.4e38 to 3.4e38)");
+    return static_cast<float>(value);
+}
+
 namespace {
 float HexByte(const std::string& text, std::size_t at) {
     return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f;
@@ -53,7 +65,7 @@ void FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, FieldReader&) 
     float c[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) ThrowExpected("a colour [r, g, b(, a)]", j);
-        c[i] = j[i].get<float>();
+        c[i] = ReadFloat(j[i]);
     }
     out = {c[0], c[1], c[2], c[3]};
 }

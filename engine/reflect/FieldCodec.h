@@ -1,7 +1,8 @@
 // How each field type is read from a scene file's JSON. Add a specialisation of FieldCodec
 // for a new value type (see motion/ for curves); links, lists, vectors and colours are here.
 //
-//   numbers, bools, texts   as JSON values
+//   numbers, bools, texts   as JSON values; whole numbers must fit their field's type and
+//                           other numbers a float (about ±3.4e38), else the value is refused
 //   glm::vec2/3/4           [x, y(, z(, w))]
 //   Color                   [r, g, b(, a)] in 0..1, or "#RRGGBB" / "#RRGGBBAA"
 //   std::vector<T>          [ ... ]
@@ -15,8 +16,11 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -28,6 +32,9 @@ namespace Engine {
 
 std::string JsonKindName(const nlohmann::json& value);  // "a number", "a text", ...
 [[noreturn]] void ThrowExpected(std::string_view expected, const nlohmann::json& got);
+// A JSON number as a float; throws FieldError for anything else, and for a number past the
+// range of a float (which would turn into an infinity).
+float ReadFloat(const nlohmann::json& j);
 
 template <class T, class Enable = void>
 struct FieldCodec;
@@ -49,10 +56,19 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
     static void Read(const nlohmann::json& j, T& out, FieldReader&) {
         if constexpr (std::is_integral_v<T>) {
             if (!j.is_number_integer()) ThrowExpected("a whole number", j);
+            const bool fits = j.is_number_unsigned() ? std::in_range<T>(j.get<std::uint64_t>())
+                                                     : std::in_range<T>(j.get<std::int64_t>());
+            if (!fits)
+                throw FieldError("the whole number " + j.dump() + " is past the range " +
+                                 std::to_string(std::numeric_limits<T>::min()) + " to " +
+                                 std::to_string(std::numeric_limits<T>::max()));
+            out = j.get<T>();
+        } else if constexpr (std::is_same_v<T, float>) {
+            out = ReadFloat(j);
         } else {
             if (!j.is_number()) ThrowExpected("a number", j);
+            out = j.get<T>();
         }
-        out = j.get<T>();
     }
 };
 
@@ -72,7 +88,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
             ThrowExpected("a list of " + std::to_string(N) + " numbers", j);
         for (int i = 0; i < N; ++i) {
             if (!j[i].is_number()) ThrowExpected("a list of " + std::to_string(N) + " numbers", j);
-            out[i] = j[i].get<float>();
+            out[i] = ReadFloat(j[i]);
         }
     }
 };

@@ -3,10 +3,12 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/io/Content.h"
+#include "engine/io/ContentFile.h"
+#include "engine/io/ContentLimits.h"
+#include "engine/ui/TrueTypeCheck.h"
 
 namespace Engine {
 namespace {
@@ -19,11 +21,6 @@ std::map<std::string, std::unique_ptr<FontFace>, std::less<>>& Faces() {
     return faces;
 }
 
-bool IsPlainName(std::string_view name) {
-    return !name.empty() && name.find('/') == std::string_view::npos &&
-           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
-}
-
 }  // namespace
 
 // --- face -----------------------------------------------------------------------------------
@@ -31,14 +28,27 @@ bool IsPlainName(std::string_view name) {
 FontFace::FontFace(const std::filesystem::path& file)
     : _file(file), _info(std::make_unique<stbtt_fontinfo>()) {
     try {
-        _data = std::make_unique<MappedFile>(file);
-    } catch (const std::runtime_error& e) {
+        _mapped = std::make_unique<MappedFile>(file, Limits::FontFileBytes, "fonts");
+    } catch (const ContentFileError& e) {
         throw std::runtime_error("font file " + std::string(e.what()));
     }
-    const auto bytes = _data->Bytes();
-    const int offset = bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(_info.get(), bytes.data(), offset))
-        throw std::runtime_error("font file " + file.string() + " is not a TrueType font");
+    Init(_mapped->Bytes());
+}
+
+FontFace::FontFace(std::vector<unsigned char> data, const std::filesystem::path& file)
+    : _file(file), _owned(std::move(data)), _info(std::make_unique<stbtt_fontinfo>()) {
+    Init(_owned);
+}
+
+void FontFace::Init(std::span<const std::uint8_t> bytes) {
+    const std::string name = "font file " + Printable(_file.string());
+    try {
+        _glyphCount = CheckTrueType(bytes).glyphCount;
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(name + " is not a usable TrueType font: " + e.what());
+    }
+    if (!stbtt_InitFont(_info.get(), bytes.data(), 0))
+        throw std::runtime_error(name + " is not a TrueType font");
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(_info.get(), &ascent, &descent, &lineGap);
     _ascent = static_cast<float>(ascent);
@@ -55,19 +65,22 @@ float FontFace::EmScale(float pixels) const {
 int FontFace::GlyphIndex(char32_t codepoint) const {
     auto it = _glyphIndex.find(codepoint);
     if (it != _glyphIndex.end()) return it->second;
-    const int index = stbtt_FindGlyphIndex(_info.get(), static_cast<int>(codepoint));
+    // Code points past Unicode's range are no character; a map may still send any character
+    // to a glyph the font does not have.
+    const int index =
+        codepoint > 0x10FFFF ? 0 : Valid(stbtt_FindGlyphIndex(_info.get(), int(codepoint)));
     _glyphIndex.emplace(codepoint, index);
     return index;
 }
 
 float FontFace::Advance(int glyph) const {
     int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(_info.get(), glyph, &advance, &bearing);
+    stbtt_GetGlyphHMetrics(_info.get(), Valid(glyph), &advance, &bearing);
     return static_cast<float>(advance);
 }
 
 float FontFace::Kerning(int left, int right) const {
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(_info.get(), left, right));
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(_info.get(), Valid(left), Valid(right)));
 }
 
 GlyphAtlas& FontFace::AtlasFor(int pixelSize) {
@@ -97,6 +110,7 @@ void GlyphAtlas::NewPage() {
 }
 
 const AtlasGlyph& GlyphAtlas::Glyph(int glyphIndex) {
+    glyphIndex = _face.Valid(glyphIndex);
     if (auto it = _glyphs.find(glyphIndex); it != _glyphs.end()) return it->second;
     AtlasGlyph glyph;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -153,11 +167,17 @@ std::vector<std::filesystem::path> Fonts::Candidates(std::string_view name) {
 FontFace& Fonts::Get(std::string_view name) {
     auto& faces = Faces();
     if (auto it = faces.find(name); it != faces.end()) return *it->second;
-    if (!IsPlainName(name))
-        throw std::runtime_error("font \"" + std::string(name) + "\" is not a plain font name");
+    if (!IsContentName(name, false))
+        throw std::runtime_error("font \"" + Printable(name) + "\" is not a plain font name");
     std::string tried;
     for (const auto& path : Candidates(name)) {
-        if (std::filesystem::is_regular_file(path)) {
+        bool found = false;
+        try {
+            found = IsRegularFile(path);
+        } catch (const ContentFileError& e) {
+            throw std::runtime_error("font \"" + Printable(name) + "\": " + e.what());
+        }
+        if (found) {
             auto face = std::make_unique<FontFace>(path);
             FontFace& ref = *face;
             faces.emplace(std::string(name), std::move(face));

@@ -4,9 +4,11 @@
 // labels hold plain pointers to them.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,8 +66,12 @@ private:
 
 class FontFace {
 public:
-    // Reads a TrueType file. Throws std::runtime_error naming the file and the reason.
+    // Reads a TrueType file: a regular file of at most Limits::FontFileBytes whose tables
+    // pass the checks of TrueTypeCheck.h. Throws std::runtime_error naming the file and the
+    // reason.
     explicit FontFace(const std::filesystem::path& file);
+    // The same from the file's bytes; `file` names them in messages.
+    FontFace(std::vector<unsigned char> data, const std::filesystem::path& file);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -79,6 +85,8 @@ public:
     float Descent() const { return _descent; }  // below it: negative
     float LineGap() const { return _lineGap; }
     int GlyphIndex(char32_t codepoint) const;  // 0 (the missing-glyph box) when absent
+    int GlyphCount() const { return _glyphCount; }
+    // Glyphs outside 0 to GlyphCount() - 1 stand for glyph 0 here and in the atlas.
     float Advance(int glyph) const;
     float Kerning(int left, int right) const;
 
@@ -87,9 +95,16 @@ public:
     const stbtt_fontinfo& Info() const { return *_info; }
 
 private:
+    friend class GlyphAtlas;
+    int Valid(int glyph) const { return glyph >= 0 && glyph < _glyphCount ? glyph : 0; }
+
     std::filesystem::path _file;
-    std::unique_ptr<MappedFile> _data;  // only the tables and glyphs in use take memory
+    void Init(std::span<const std::uint8_t> bytes);  // checks the font, reads its metrics
+
+    std::unique_ptr<MappedFile> _mapped;  // a file: only the tables and glyphs in use take memory
+    std::vector<unsigned char> _owned;    // bytes handed over
     std::unique_ptr<stbtt_fontinfo> _info;
+    int _glyphCount = 0;
     float _ascent = 0, _descent = 0, _lineGap = 0;
     mutable std::unordered_map<char32_t, int> _glyphIndex;
     std::map<int, std::unique_ptr<GlyphAtlas>> _atlases;

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cctype>
+#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace Engine {
@@ -80,9 +82,9 @@ struct Tag {
     std::size_t length = 0;  // bytes, brackets included
 };
 
-// The tag starting at s[at] == '<', or kind None when it is not one of ours.
-Tag ReadTag(std::string_view s, std::size_t at) {
-    const std::size_t close = s.find('>', at);
+// The tag starting at s[at] == '<' and ending at s[close] == '>' (npos: none), or kind None
+// when it is not one of ours.
+Tag ReadTag(std::string_view s, std::size_t at, std::size_t close) {
     if (close == std::string_view::npos) return {};
     const std::string_view body = s.substr(at + 1, close - at - 1);
     Tag tag;
@@ -134,24 +136,30 @@ void ParseRichText(std::string_view text, bool rich, bool bold, std::vector<Styl
     styles.push_back({bold, false, {}});
     int boldDepth = 0;
     std::vector<Color> colorStack;  // open <color> tags
-    std::uint16_t current = 0;
+    std::uint32_t current = 0;
+    // Styles by their contents, so that a text of many tags is not a search of every style
+    // at every tag.
+    using StyleKey = std::tuple<bool, bool, float, float, float, float>;
+    std::map<StyleKey, std::uint32_t> known{{StyleKey{bold, false, 0, 0, 0, 0}, 0}};
 
     const auto restyle = [&] {
-        TextStyle s{bold || boldDepth > 0, !colorStack.empty(),
-                    colorStack.empty() ? Color() : colorStack.back()};
-        for (std::size_t i = 0; i < styles.size(); ++i)
-            if (styles[i] == s) {
-                current = static_cast<std::uint16_t>(i);
-                return;
-            }
-        styles.push_back(s);
-        current = static_cast<std::uint16_t>(styles.size() - 1);
+        const bool hasColor = !colorStack.empty();
+        const Color c = hasColor ? colorStack.back() : Color();
+        const StyleKey key{bold || boldDepth > 0, hasColor,
+                           hasColor ? c.r : 0.0f, hasColor ? c.g : 0.0f,
+                           hasColor ? c.b : 0.0f, hasColor ? c.a : 0.0f};
+        const auto [it, added] = known.try_emplace(key, static_cast<std::uint32_t>(styles.size()));
+        if (added) styles.push_back({std::get<0>(key), hasColor, hasColor ? c : Color()});
+        current = it->second;
     };
 
     std::size_t at = 0;
+    // The next '>' at or after `at`: found once per stretch, not once per '<'.
+    std::size_t close = rich ? text.find('>') : std::string_view::npos;
     while (at < text.size()) {
         if (rich && text[at] == '<') {
-            const Tag tag = ReadTag(text, at);
+            if (close != std::string_view::npos && close < at) close = text.find('>', at);
+            const Tag tag = ReadTag(text, at, close);
             bool used = true;
             switch (tag.kind) {
                 case TagKind::BoldOpen:

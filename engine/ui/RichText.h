@@ -4,6 +4,7 @@
 // tag without its opening one are shown as text. Plain functions over caller-owned lists.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,7 @@ struct TextStyle {
 
 struct StyledChar {
     char32_t code = 0;
-    std::uint16_t style = 0;  // index into the style list
+    std::uint32_t style = 0;  // index into the style list (a text can hold any number)
 };
 
 // Decodes UTF-8 (bad bytes become U+FFFD) and, when `rich`, the tags. Style 0 is the label's

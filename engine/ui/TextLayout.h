@@ -44,7 +44,7 @@ struct GlyphQuad {
     Rect rect;    // in the label's local space
     Rect texels;  // of the glyph on its atlas page (TexelsToUv gives texture coordinates)
     const Texture* texture = nullptr;
-    std::uint16_t style = 0;
+    std::uint32_t style = 0;
 };
 
 struct TextLayoutResult {

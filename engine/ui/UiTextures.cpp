@@ -1,13 +1,13 @@
 #include "engine/ui/UiTextures.h"
 
-#include <stb_image.h>
-
 #include <cmath>
 #include <map>
 #include <stdexcept>
 
 #include "engine/io/Content.h"
+#include "engine/io/ContentFile.h"
 #include "engine/render/Image.h"
+#include "engine/render/PngFile.h"
 
 namespace Engine {
 namespace {
@@ -17,29 +17,30 @@ std::map<std::string, std::shared_ptr<const Texture>, std::less<>>& Cache() {
     return cache;
 }
 
-Image ReadPng(const std::filesystem::path& file, std::string_view name) {
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-    if (!pixels) {
-        const char* reason = stbi_failure_reason();
-        throw std::runtime_error("texture \"" + std::string(name) + "\" (" + file.string() +
-                                 ") cannot be read: " + (reason ? reason : "unknown reason"));
-    }
-    Image image(w, h);
-    std::copy(pixels, pixels + static_cast<std::size_t>(w) * h * 4, image.pixels.begin());
-    stbi_image_free(pixels);
-    return image;
-}
-
 }  // namespace
 
 std::shared_ptr<const Texture> UiTextures::Load(std::string_view path) {
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
+    const std::string name = "texture \"" + Printable(path) + "\"";
+    if (!IsContentName(path, true))
+        throw std::runtime_error(name + ": not a path below the content folder");
     const std::filesystem::path file = Content::PathOf(path);
-    if (!std::filesystem::is_regular_file(file))
-        throw std::runtime_error("texture \"" + std::string(path) + "\": no file " + file.string());
-    auto texture = std::make_shared<const Texture>(ReadPng(file, path));
+    bool found = false;
+    try {
+        found = IsRegularFile(file);
+    } catch (const ContentFileError& e) {
+        throw std::runtime_error(name + ": " + e.what());
+    }
+    if (!found) throw std::runtime_error(name + ": no file " + file.string());
+    if (!Content::IsWithin(Content::Root(), file))
+        throw std::runtime_error(name + ": " + file.string() + " links outside the content folder");
+    std::shared_ptr<const Texture> texture;
+    try {
+        texture = std::make_shared<const Texture>(ReadPngFile(file));
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(name + " cannot be read: " + e.what());
+    }
     cache.emplace(std::string(path), texture);
     return texture;
 }

@@ -15,7 +15,9 @@ namespace Engine {
 class UiTextures {
 public:
     // The picture at a path below the content root ("textures/panel.png"). Throws
-    // std::runtime_error naming the path and the reason when it cannot be read as a PNG.
+    // std::runtime_error naming the path and the reason when it cannot be read as a PNG
+    // within the limits (engine/render/PngFile.h), and for a path that is absolute, holds
+    // "..", or leads outside the content folder through a link.
     static std::shared_ptr<const Texture> Load(std::string_view path);
     // A white disc on transparent, alpha only: its quadrants are rounded corners, its middle
     // is solid.

@@ -36,7 +36,11 @@ private:
             OnCreateSingleton();
             return;
         }
-        Engine::World::Current().Destroy(Owner());  // silently, with everything on it
+        // Silently, with everything on it. Inactive until the end of the frame, so that its
+        // other behaviours get no creation or first-frame hooks before it goes (a second
+        // boot object would start the outside services again).
+        Owner().SetActive(false);
+        Engine::World::Current().Destroy(Owner());
     }
     void Destroy() {
         if (instance.TryGet() != static_cast<const Engine::Behaviour*>(this)) return;

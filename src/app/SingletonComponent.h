@@ -33,6 +33,9 @@ protected:
     void Awake() override {
         Engine::Link<T> found = Instance();
         if (found.TryGet() == static_cast<const Engine::Behaviour*>(this)) return;
+        // Disabled until the end of the frame: the copy takes no further part, not even its
+        // first-frame hook.
+        SetEnabled(false);
         Engine::World::Current().Destroy(*this);
         Engine::Log::Error("{}{}{}{}", Engine::TypeNameOf(typeid(T)),
                            "は既に別のシーンオブジェクトにアタッチされているため、このコンポーネン"

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/trace/Trace.h"
 #include "src/game/GameData.h"
 #include "src/game/GameMainController.h"
 #include "src/ui/UiController.h"
@@ -46,6 +47,7 @@ void CharacterMoveController::SetAnimator(int no) {
 void CharacterMoveController::SetWalkingAnimation() {
     SetAnimator(AnimationRunning);
     _playerMoveAmount = {0.0f, 0.0f, RunStep};
+    Engine::Trace::Write("runner_run", {{"runner", playerNo}, {"at", GetTransform().Position()}});
 }
 
 void CharacterMoveController::SetNoneAnimation() {
@@ -65,6 +67,9 @@ void CharacterMoveController::SetNoneAnimation(Engine::SceneObject& obj) {
     const int animeNo = obj.name == GoalName ? AnimationWaving : AnimationNone;
     SetAnimator(animeNo);
     _playerMoveAmount = glm::vec3(0.0f);
+    Engine::Trace::Write("runner_stop", {{"runner", playerNo},
+                                         {"volume", std::string_view(obj.name)},
+                                         {"at", GetTransform().Position()}});
 
     const Engine::Transform* parent = obj.GetTransform().Parent();
     if (!parent)
@@ -78,6 +83,10 @@ void CharacterMoveController::SetNoneAnimation(Engine::SceneObject& obj) {
                                     std::to_string(GameData::RunnerCount - 1));
         _hitObjParentName = parent->Owner().name;
         ++GameData::TangleStartState[static_cast<std::size_t>(playerNo)];
+        Engine::Trace::Write(
+            "obstacle",
+            {{"runner", playerNo},
+             {"count", GameData::TangleStartState[static_cast<std::size_t>(playerNo)]}});
     }
     PlayerProcess(animeNo, obj);
     CpuProcess(animeNo, obj);
@@ -87,6 +96,8 @@ void CharacterMoveController::PlayerProcess(int animeNo, Engine::SceneObject& ob
     if (!isPlayer) return;
     if (animeNo == AnimationWaving) {
         GameData::GameSubState = GameData::SubStatePlayerGoal;
+        GameData::TraceStates();
+        Engine::Trace::Write("arrival", {{"runner", playerNo}, {"rank", GameData::RaceRank}});
         UiController& ui = Fwk::Utility::Require(ctlUi, *this, "ctlUi");
         ui.SetResultRankParts(GameData::RaceRank, playerNo, playerName);
         ++GameData::RaceRank;
@@ -101,11 +112,13 @@ void CharacterMoveController::PlayerProcess(int animeNo, Engine::SceneObject& ob
 void CharacterMoveController::CpuProcess(int animeNo, Engine::SceneObject& obj) {
     if (isPlayer) return;
     if (animeNo == AnimationWaving) {
+        Engine::Trace::Write("arrival", {{"runner", playerNo}, {"rank", GameData::RaceRank}});
         Fwk::Utility::Require(ctlUi, *this, "ctlUi")
             .SetResultRankParts(GameData::RaceRank, playerNo, playerName);
         ++GameData::RaceRank;
     } else if (animeNo == AnimationNone) {
         const float waitTime = Engine::Random::Range(CpuBoardWaitMin, CpuBoardWaitMax);
+        Engine::Trace::Write("board_wait", {{"runner", playerNo}, {"seconds", waitTime}});
         _coroutine = StartTask(WaitBoardClear(waitTime, obj));
     }
 }
@@ -129,6 +142,7 @@ Engine::Task CharacterMoveController::WaitBoardClear(float waitTime,
                     : std::string("it waited at is gone")));
     opening->SetEnabled(true);
     _coroutineFlg = false;
+    Engine::Trace::Write("board_open", {{"runner", playerNo}});
 }
 
 void CharacterMoveController::OnTriggerExit(Engine::Collider& other) {

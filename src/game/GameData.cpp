@@ -1,8 +1,13 @@
 #include "src/game/GameData.h"
 
 #include "engine/io/PreferenceStore.h"
+#include "engine/trace/Trace.h"
 
 namespace Game {
+
+void GameData::TraceStates() {
+    Engine::Trace::Write("state", {{"GameState", GameState}, {"GameSubState", GameSubState}});
+}
 
 int GameData::StageCount() {
     return Engine::Prefs::GetInt(SaveDataKey::StageCount, 1);
@@ -18,6 +23,7 @@ void GameData::Awake() {
     GameState = StateNotStarted;
     GameSubState = SubStateReady;
     TangleStartState = {};
+    TraceStates();
 }
 
 }  // namespace Game

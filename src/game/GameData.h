@@ -35,6 +35,9 @@ public:
     static inline bool isTangleClearForUi = false;
     static inline bool isTangleClearForPlayer = false;
 
+    // Writes the state codes to the trace ("state"); called wherever they are set.
+    static void TraceStates();
+
     // The stage number in the preference store ("StageCount"), 1 when none is stored.
     static int StageCount();
     // Stores it and saves the preference store at once.

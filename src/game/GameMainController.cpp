@@ -1,5 +1,6 @@
 #include "src/game/GameMainController.h"
 
+#include "engine/trace/Trace.h"
 #include "src/app/AppMain.h"
 #include "src/game/CharacterMoveController.h"
 #include "src/game/GameData.h"
@@ -47,6 +48,7 @@ Engine::Task GameMainController::WaitFadeToInit() {
     GameData::GameSubState = GameData::SubStateReady;
     GameData::TangleStartState = {};
     GameData::RaceRank = 0;
+    GameData::TraceStates();
 }
 
 // One missing runner or column is reported and skipped; the rest of the scene is still reset.
@@ -85,9 +87,11 @@ void GameMainController::ShowTangleGame() {
     Engine::SceneObject& board = Require(objBoardGame, *this, "objBoardGame");
     board.SetActive(true);
     Board(board).ShowObject();
+    Engine::Trace::Write("board_show", {{"count", GameData::TangleStartState[GameData::PlayerNo]}});
 }
 
 void GameMainController::HideTangleGame() {
+    Engine::Trace::Write("board_hide");
     Board(Require(objBoardGame, *this, "objBoardGame")).HideObject();
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/io/PreferenceStore.h"
+#include "engine/trace/Trace.h"
 
 namespace Game {
 
@@ -16,6 +17,8 @@ int MoneyController::UpdateMoney(int value) {
     if (value == 0) return money;
     Engine::Prefs::SetInt(MoneyKey, money);
     Engine::Prefs::Save();
+    // Written once the file is on disk: a reader of the trace may rely on this balance.
+    Engine::Trace::Write("balance_saved", {{"money", money}});
     return money;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/picking/Picking.h"
+#include "engine/trace/Trace.h"
 #include "src/game/GameData.h"
 #include "src/tangle/LevelLayouts.h"
 #include "src/ui/AudioManager.h"
@@ -69,6 +70,7 @@ void RopeGameController::HandleTap(Engine::SceneObject* obj, glm::vec3 lift) {
     if (Contains(name, "Debug")) {
         GameData::isTangleClearForUi = true;
         GameData::isTangleClearForPlayer = true;
+        Engine::Trace::Write("puzzle_solved", {{"by", "Debug"}});
     }
     // A selected piece that was destroyed leaves nothing to carry or put back.
     if (_isSelectFlg && !_selectObj) _isSelectFlg = false;
@@ -90,8 +92,10 @@ void RopeGameController::Pick(Engine::SceneObject& obj, glm::vec3 lift) {
         _isSelectFlg = true;
         _selectObj = obj;
         _moveTween = Engine::Tween::MoveLocalTo(obj, p + lift, MoveSeconds, done);
+        Engine::Trace::Write("puzzle_lift", {{"piece", std::string_view(obj.name)}});
     } else {
         _selectObj = nullptr;
+        Engine::Trace::Write("puzzle_push", {{"piece", std::string_view(obj.name)}});
         _moveTween = Engine::Tween::MoveLocalTo(obj, p - lift, MoveSeconds, done);
     }
 }
@@ -103,6 +107,9 @@ void RopeGameController::Carry(Engine::SceneObject& slot, glm::vec3 lift) {
     const glm::vec3 target{slot.GetTransform().Position().x, from.y, from.z};
     _moveWaitFlg = true;
     _carryLift = lift;
+    Engine::Trace::Write("puzzle_carry", {{"piece", std::string_view(piece.name)},
+                                          {"slot", std::string_view(slot.name)},
+                                          {"x", target.x}});
     _moveTween = Engine::Tween::MoveTo(piece, target, MoveSeconds, [this] {
         // After a reset there is no selected piece: the carry ends here, lifted, untested.
         Engine::SceneObject* selected = _selectObj.TryGet();
@@ -111,6 +118,7 @@ void RopeGameController::Carry(Engine::SceneObject& slot, glm::vec3 lift) {
         _moveTween = Engine::Tween::MoveLocalTo(*selected, q - _carryLift, DropSeconds, [this] {
             _isSelectFlg = false;
             _moveWaitFlg = false;
+            Engine::Trace::Write("puzzle_drop");
             CheckClear();
         });
     });
@@ -120,6 +128,7 @@ void RopeGameController::PutBack(glm::vec3 lift) {
     Engine::SceneObject& piece = *_selectObj;
     const glm::vec3 q = piece.GetTransform().LocalPosition();
     _moveWaitFlg = true;
+    Engine::Trace::Write("puzzle_put_back", {{"piece", std::string_view(piece.name)}});
     _moveTween = Engine::Tween::MoveLocalTo(piece, q - lift, MoveSeconds, [this] {
         _isSelectFlg = false;
         _moveWaitFlg = false;
@@ -146,6 +155,7 @@ void RopeGameController::CheckClear() {
     }
     GameData::isTangleClearForUi = true;
     GameData::isTangleClearForPlayer = true;
+    Engine::Trace::Write("puzzle_solved", {{"by", "order"}});
     AudioManager::Instance()->PlaySE("excellent", 1.0f);
     isDisableButton = true;
     Invoke("EnableButton", LockSeconds);

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/trace/Trace.h"
 
 namespace Game {
 namespace {
@@ -56,6 +57,7 @@ void AudioManager::PlaySE(std::string_view seName, float volume) {
     if (!free) {
         if (static_cast<int>(seSources.size()) >= MaxSE) {
             Engine::Log::Info("SE audio sources are full");
+            Engine::Trace::Write("sound_dropped", {{"name", seName}});
             return;
         }
         free = &AddSource();
@@ -64,10 +66,17 @@ void AudioManager::PlaySE(std::string_view seName, float volume) {
     free->volume = volume;
     free->clip = found->second;
     free->Play();
+    Engine::Trace::Write("sound", {{"name", seName}, {"kind", "effect"}});
 }
 
 void AudioManager::PlaySE(int no, float volume) {
-    PlaySE(SEList.at(static_cast<std::size_t>(no))->Name(), volume);
+    if (no < 0 || static_cast<std::size_t>(no) >= SEList.size())
+        throw std::out_of_range("SE number " + std::to_string(no) + " is outside SEList (" +
+                                std::to_string(SEList.size()) + " entries)");
+    // The scene loader accepts null for a clip; such an entry names nothing to play.
+    const Engine::AudioClipRef& clip = SEList[static_cast<std::size_t>(no)];
+    if (!clip) throw ArgumentError("SEList entry " + std::to_string(no) + " holds no clip", "no");
+    PlaySE(clip->Name(), volume);
 }
 
 void AudioManager::StopSE() {
@@ -93,6 +102,7 @@ void AudioManager::PlayBGM(std::string_view bgmName, float volume, bool loopFlg)
     source->loop = loopFlg;
     source->volume = volume;
     source->Play();
+    Engine::Trace::Write("sound", {{"name", bgmName}, {"kind", "music"}});
 }
 
 void AudioManager::BgmVolume(float volume) {

@@ -37,7 +37,8 @@ public:
     // Throws ArgumentError ("NAME not found", "seName") for an unknown name. With every
     // source busy at MaxSE, logs that the sources are full and drops the sound.
     void PlaySE(std::string_view seName, float volume);
-    // The effect at this index of SEList (std::out_of_range outside it), by its name.
+    // The effect at this index of SEList (std::out_of_range outside it), by its name. An
+    // entry without a clip throws ArgumentError ("no").
     void PlaySE(int no, float volume);
     void StopSE();
     void PauseSE();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/trace/Trace.h"
 #include "src/game/GameData.h"
 #include "src/game/GameMainController.h"
 #include "src/ui/ResultRankPartsController.h"
@@ -92,8 +93,10 @@ void ResultController::OnClickButton() {
     isDisableFlg = true;
     StartTask(ReArmButton());
     GameMainController& main = Require(ctlGameMain, *this, "ctlGameMain");
+    Engine::Trace::Write("payout", {{"money", moneyNum}});
     main.UpdateMoney(moneyNum);
     GameData::GameState = GameData::StateResultConfirmed;
+    GameData::TraceStates();
     main.FadeOut();
 }
 

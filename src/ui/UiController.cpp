@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/trace/Trace.h"
 #include "src/game/CharacterMoveController.h"
 #include "src/game/GameData.h"
 #include "src/ui/AudioManager.h"
@@ -32,6 +33,7 @@ void UiController::Update() {
     if (GameData::GameState == GameData::StateRaceLive &&
         GameData::GameSubState == GameData::SubStateReady) {
         GameData::GameSubState = GameData::SubStateCountdown;
+        GameData::TraceStates();
         Require(uiStartCount, *this, "uiStartCount").SetActive(true);
         StartTask(WaitForDeactivation(uiStartCount, [this] { OnCountdownFinished(); }));
     }
@@ -76,6 +78,7 @@ Engine::Task UiController::WaitForDeactivation(Engine::Link<Engine::SceneObject>
 
 void UiController::OnCountdownFinished() {
     GameData::GameSubState = GameData::SubStateRacing;
+    GameData::TraceStates();
     const Engine::Link<Engine::SceneObject>* runners[] = {&objPlayer01, &objPlayer02, &objPlayer03,
                                                           &objPlayer04, &objPlayer05};
     for (int i = 0; i < 5; ++i) {

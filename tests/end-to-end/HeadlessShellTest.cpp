@@ -1,37 +1,18 @@
 // The game binary as a whole process: flags, exit codes, messages.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/GameProcess.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-struct Result {
-    int status;
-    std::string output;  // standard output and error together
-};
-
-// `environment`: VARIABLE=value settings put before the command.
-Result RunGame(const std::string& args, const std::string& environment = "") {
-    const std::string command = (environment.empty() ? "" : "env " + environment + " ") +
-                                std::string(TR_GAME_COMMAND) + " " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using Result = TestSupport::GameRun;
+using TestSupport::RunGame;
 
 class HeadlessShellTest : public testing::Test {
 protected:
@@ -147,7 +128,8 @@ TEST_F(HeadlessShellTest, HelpListsEveryFlag) {
     EXPECT_EQ(r.status, 0);
     for (const char* flag :
          {"--headless", "--frames", "--scene", "--seed", "--prefs", "--log", "--content", "--size",
-          "--screenshot", "--cpu-mhz", "--gpu-name", "--editor", "--attribution-token", "--stats"})
+          "--screenshot", "--cpu-mhz", "--gpu-name", "--editor", "--attribution-token",
+          "--autoplay", "--autoplay-delay", "--input", "--record", "--trace", "--stats"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

@@ -28,6 +28,8 @@ TEST(EngineState, ResetRestoresEveryProcessWidePiece) {
     Log::SetEnabled(false);
     Content::SetRoot(folder.path);
     Prefs::Open(folder / "prefs.json");
+    int hookCalls = 0;
+    PreferenceStore::SetSavedHook([&](const std::filesystem::path&) { ++hookCalls; });
     Input::QueueTap({3, 4});
     Input::BeginFrame();
     DeviceInfo::OverrideProcessorFrequencyMHz(1234);
@@ -42,6 +44,8 @@ TEST(EngineState, ResetRestoresEveryProcessWidePiece) {
     EXPECT_TRUE(Log::IsEnabled());
     EXPECT_EQ(Content::Root(), defaultRoot);
     EXPECT_FALSE(Prefs::IsOpen());
+    PreferenceStore(folder / "after.json").Save();
+    EXPECT_EQ(hookCalls, 0) << "the saved hook outlived the reset";
     EXPECT_FALSE(Input::GetPointer());
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(0, 0));
     EXPECT_EQ(DeviceInfo::ProcessorFrequencyMHz(), systemMHz);

@@ -1,11 +1,11 @@
 // The layers of the code, checked: every #include "engine/..." and "src/..." of the engine and
-// the game is compared with the table below, and platform headers (SDL, GL, EGL, AL) may
-// appear in engine/backends only. A folder may include its own headers and those of the
-// folders listed for it; a folder missing from the table is reported too, so a new folder
-// gets its row (and its arrows) when it is made. Subfolders belong to the longest row that
-// names a prefix of them (engine/backends/sdl is engine/backends, src/app/services is
-// src/app, src/ui/scrollsnap has a row of its own); the rows "engine" and "src" are the files
-// directly in those folders.
+// the game is compared with the table below, and platform headers (SDL, GL, EGL, AL, the
+// browser's emscripten headers) may appear in engine/backends only. A folder may include its
+// own headers and those of the folders listed for it; a folder missing from the table is
+// reported too, so a new folder gets its row (and its arrows) when it is made. Subfolders belong to
+// the longest row that names a prefix of them (engine/backends/sdl is engine/backends,
+// src/app/services is src/app, src/ui/scrollsnap has a row of its own); the rows "engine" and "src"
+// are the files directly in those folders.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,10 +25,10 @@ namespace fs = std::filesystem;
 using Folders = std::set<std::string>;
 
 // What the game may use of the engine: everything but the backends.
-const Folders EngineApi = {"engine",        "engine/core",     "engine/loop",  "engine/reflect",
-                           "engine/io",     "engine/platform", "engine/input", "engine/physics",
-                           "engine/render", "engine/motion",   "engine/audio", "engine/ui",
-                           "engine/picking"};
+const Folders EngineApi = {"engine",         "engine/core",     "engine/loop",  "engine/reflect",
+                           "engine/io",      "engine/platform", "engine/input", "engine/physics",
+                           "engine/render",  "engine/motion",   "engine/audio", "engine/ui",
+                           "engine/picking", "engine/trace"};
 
 Folders With(Folders base, const Folders& more) {
     base.insert(more.begin(), more.end());
@@ -48,13 +48,16 @@ const std::map<std::string, Folders>& Allowed() {
         {"engine/input", {"engine/core", "engine/loop"}},
         // Physics takes rays; it knows no camera (engine/picking joins the two).
         {"engine/physics", {"engine/core", "engine/loop", "engine/reflect"}},
-        {"engine/render", {"engine/core", "engine/loop", "engine/reflect", "engine/platform"}},
+        // Render reads its pictures (PNG files within the content limits) through io.
+        {"engine/render",
+         {"engine/core", "engine/loop", "engine/reflect", "engine/io", "engine/platform"}},
         {"engine/motion", {"engine/core", "engine/loop", "engine/reflect", "engine/io"}},
         {"engine/audio", {"engine/core", "engine/loop", "engine/reflect", "engine/io"}},
         {"engine/ui",
          {"engine/core", "engine/loop", "engine/reflect", "engine/io", "engine/platform",
           "engine/input", "engine/render"}},
         {"engine/picking", {"engine/core", "engine/loop", "engine/physics", "engine/render"}},
+        {"engine/trace", {"engine/core", "engine/loop"}},
         // engine/EngineTypes and EngineState: every module's registration and reset.
         {"engine", EngineApi},
         {"engine/backends", With(EngineApi, {})},
@@ -70,12 +73,15 @@ const std::map<std::string, Folders>& Allowed() {
          With(EngineApi, {"src/util", "src/app", "src/ui", "src/ui/scrollsnap", "src/game"})},
         {"src/ui",
          With(EngineApi, {"src/util", "src/app", "src/ui/scrollsnap", "src/game", "src/tangle"})},
+        // The bot and the tools that play a run: they read the race, nothing calls them.
+        {"src/tools", With(EngineApi, {"src/util", "src/app", "src/ui", "src/game", "src/tangle"})},
         // GameTypes and GameState: every folder's registration and reset.
         {"src", With(EngineApi, {"src/util", "src/app", "src/ui", "src/ui/scrollsnap", "src/game",
                                  "src/tangle"})},
         // The entry point alone picks the backends.
-        {"src/main.cpp", With(EngineApi, {"engine/backends", "src", "src/util", "src/app", "src/ui",
-                                          "src/ui/scrollsnap", "src/game", "src/tangle"})},
+        {"src/main.cpp",
+         With(EngineApi, {"engine/backends", "src", "src/util", "src/app", "src/ui",
+                          "src/ui/scrollsnap", "src/game", "src/tangle", "src/tools"})},
     };
     return table;
 }
@@ -100,7 +106,8 @@ std::string FolderOf(const std::string& relativeFile) {
 // "file:line: message" for every include that breaks the table, below `root`.
 std::vector<std::string> Violations(const fs::path& root) {
     static const std::regex ours(R"(^\s*#\s*include\s*"((engine|src)/[^"]+)\")");
-    static const std::regex platform(R"(^\s*#\s*include\s*<(SDL|GL/|GLES|EGL/|KHR/|AL/))");
+    static const std::regex platform(
+        R"(^\s*#\s*include\s*<(SDL|GL/|GLES|EGL/|KHR/|AL/|emscripten))");
     std::vector<std::string> found;
     for (const char* top : {"engine", "src"}) {
         if (!fs::exists(root / top)) continue;
@@ -177,6 +184,10 @@ const LayerCase LayerCases[] = {
     {"SubfolderBelongsToItsRow", "src/app/services/Local.h", "#include \"src/app/AppMain.h\"",
      nullptr},
     {"BackendsUseSdl", "engine/backends/sdl/SdlWindow.cpp", "#include <SDL.h>", nullptr},
+    {"BrowserHeaderOutsideBackends", "src/main.cpp", "#include <emscripten/html5.h>",
+     "platform header <emscripten...> outside engine/backends"},
+    {"WebBackendUsesTheBrowser", "engine/backends/web/WebShell.cpp", "#include <emscripten.h>",
+     nullptr},
 };
 
 class LayerCheck : public testing::TestWithParam<LayerCase> {};

@@ -14,9 +14,11 @@
 
 #include "Dsp.h"
 #include "Effects.h"
-#include "OggWriter.h"
 #include "Song.h"
 #include "engine/audio/WavFile.h"
+#ifdef TR_SOUNDGEN_VORBIS
+#include "OggWriter.h"
+#endif
 
 namespace {
 
@@ -64,21 +66,24 @@ int main(int argc, char** argv) {
             wav.samples = Master(clip.render(), clip.peak);
             const std::string name = clip.name;
             auto writeWav = [&](const std::filesystem::path& f) { Engine::WriteWav(f, wav); };
+#ifdef TR_SOUNDGEN_VORBIS
             // One file per clip: a clip that changed its form leaves no older file behind.
             std::filesystem::remove(folder / (name + (clip.music ? ".wav" : ".ogg")));
             // Quality 0.5 keeps the music clean at about a tenth of its samples' size.
             auto writeOgg = [&](const std::filesystem::path& f) {
                 WriteOgg(f, wav.samples, wav.channels, wav.sampleRate, 0.5f);
             };
-            if (!clip.music) {
-                WriteAtomically(folder / (name + ".wav"), writeWav);
-                // A short clip to stream, for tests of streams across their loop's seam.
-                if (!reference.empty() && name == "excellent")
-                    WriteAtomically(reference / (name + ".ogg"), writeOgg);
+            if (clip.music) {
+                WriteAtomically(folder / (name + ".ogg"), writeOgg);
+                if (!reference.empty()) WriteAtomically(reference / (name + ".wav"), writeWav);
                 continue;
             }
-            WriteAtomically(folder / (name + ".ogg"), writeOgg);
-            if (!reference.empty()) WriteAtomically(reference / (name + ".wav"), writeWav);
+            // A short clip to stream, for tests of streams across their loop's seam.
+            if (!reference.empty() && name == "excellent")
+                WriteAtomically(reference / (name + ".ogg"), writeOgg);
+#endif
+            // The browser's build has no encoder here: all its clips are WAV, compressed later.
+            WriteAtomically(folder / (name + ".wav"), writeWav);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "soundgen: %s\n", e.what());

@@ -1,6 +1,10 @@
 #include "engine/backends/openal/OpenAlAudio.h"
 
+// OpenAL Soft's extensions bring the loopback device; emscripten's OpenAL has none.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define TR_AL_LOOPBACK 1
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +25,7 @@ public:
     void Advance(float) override {}
 };
 
+#ifdef TR_AL_LOOPBACK
 class LoopbackOutput final : public AlOutput<LoopbackAudioOutput> {
 public:
     LoopbackOutput(std::unique_ptr<AlContext> context, int sampleRate,
@@ -61,6 +66,7 @@ private:
     std::vector<float> _scratch;
     std::vector<float> _captured;
 };
+#endif
 
 }  // namespace
 
@@ -88,6 +94,9 @@ std::unique_ptr<AudioOutput> CreateOpenAlOutput() {
 
 std::unique_ptr<LoopbackAudioOutput> CreateLoopbackOutput(int sampleRate) {
     if (sampleRate <= 0) throw AudioBackendError("loopback sample rate must be positive");
+#ifndef TR_AL_LOOPBACK
+    throw AudioBackendError("this OpenAL has no loopback device");
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
         throw AudioBackendError("OpenAL has no loopback device (ALC_SOFT_loopback)");
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
@@ -114,6 +123,7 @@ std::unique_ptr<LoopbackAudioOutput> CreateLoopbackOutput(int sampleRate) {
                                  0};
     auto context = std::make_unique<AlContext>(device, attributes, "OpenAL loopback");
     return std::make_unique<LoopbackOutput>(std::move(context), sampleRate, render);
+#endif
 }
 
 }  // namespace Engine

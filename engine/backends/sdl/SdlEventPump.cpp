@@ -71,16 +71,15 @@ void SdlEventPump::Handle(const SDL_Event& event) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const auto id = static_cast<std::int64_t>(event.tfinger.fingerId);
-            if (event.type == SDL_FINGERDOWN && _finger < 0) _finger = id;
-            if (id != _finger) break;  // later fingers do not move the pointer
+            using Phase = PrimaryTouch::Phase;
+            const auto kind = _touch.Filter(static_cast<std::int64_t>(event.tfinger.fingerId),
+                                            event.type == SDL_FINGERDOWN ? Phase::Down
+                                            : event.type == SDL_FINGERUP ? Phase::Up
+                                                                         : Phase::Move);
+            if (!kind) break;
             const glm::vec2 point =
                 glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(_metrics().points);
-            const Kind kind = event.type == SDL_FINGERDOWN ? Kind::Press
-                              : event.type == SDL_FINGERUP ? Kind::Release
-                                                           : Kind::Move;
-            if (kind == Kind::Release) _finger = -1;
-            Input::Queue({kind, ToScreen(point)});
+            Input::Queue({*kind, ToScreen(point)});
             break;
         }
         default:

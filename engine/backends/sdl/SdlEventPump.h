@@ -5,11 +5,11 @@
 // subsystem running (SdlWindow starts it).
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
 #include <glm/glm.hpp>
 
+#include "engine/input/PrimaryTouch.h"
 #include "engine/loop/FrameLoop.h"
 
 union SDL_Event;
@@ -40,7 +40,7 @@ private:
 
     Display& _display;
     std::function<WindowMetrics()> _metrics;
-    std::int64_t _finger = -1;  // the touch that drives the pointer, -1 while none
+    PrimaryTouch _touch;
     bool _paused = false;
 };
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "support/TempFolder.h"
 #include "support/WorldFixture.h"
@@ -125,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                     UnreadableCase{"FractionValue", R"({"Money":3.5})"},
                     UnreadableCase{"NestedValue", R"({"Money":{"v":1}})"},
                     UnreadableCase{"AboveInt32", R"({"Money":2147483648})"},
-                    UnreadableCase{"BelowInt32", R"({"Money":-2147483649})"}),
+                    UnreadableCase{"BelowInt32", R"({"Money":-2147483649})"},
+                    UnreadableCase{"PastADouble", R"({"Money":1e999})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, KeptAsideFilesAreNeverOverwritten) {
@@ -204,15 +207,38 @@ TEST_F(PreferenceStoreTest, ReadOnlyFolderKeepsOldFile) {
         [&] { fs::permissions(folder.path, fs::perms::owner_all); });
 }
 
-TEST_F(PreferenceStoreTest, PathThatIsAFolderIsLeftAloneAndSaveFails) {
+TEST_F(PreferenceStoreTest, PathThatIsAFolderIsLeftAloneAndNotSavedOver) {
     WriteBytes(file / "keep.txt", "mine");
     PreferenceStore store(file);
     EXPECT_TRUE(store.KeptAside().empty()) << "a folder is not moved aside";
     EXPECT_TRUE(log.Contains(file.string()));
+    EXPECT_FALSE(store.CanSave());
     store.SetInt("Money", 1);
-    EXPECT_THROW(store.Save(), std::runtime_error);
+    EXPECT_NO_THROW(store.Save());
     EXPECT_EQ(ReadBytes(file / "keep.txt"), "mine");
     EXPECT_EQ(Entries(folder.path), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PreferenceStoreTest, SavedHookRunsAfterEachSuccessfulSaveOnly) {
+    std::vector<std::pair<fs::path, std::string>> calls;  // the file and its bytes then
+    PreferenceStore::SetSavedHook(
+        [&](const fs::path& saved) { calls.emplace_back(saved, ReadBytes(saved)); });
+    PreferenceStore store(file);
+    store.SetInt("Money", 300);
+    store.Save();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, file);
+    EXPECT_EQ(calls[0].second, R"({"Money":300})") << "the hook ran before the file was in place";
+
+    PreferenceStore blocked(folder.path / "folder");
+    WriteBytes(folder.path / "folder" / "keep.txt", "mine");
+    blocked.SetInt("Money", 1);
+    EXPECT_THROW(blocked.Save(), std::runtime_error);
+    EXPECT_EQ(calls.size(), 1u) << "a failed save was reported as saved";
+
+    PreferenceStore::SetSavedHook({});
+    store.Save();
+    EXPECT_EQ(calls.size(), 1u);
 }
 
 // --- the process's store and its default file -------------------------------------------------

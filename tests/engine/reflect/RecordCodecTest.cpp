@@ -125,6 +125,10 @@ struct BrokenRecord {
     const char* fields;
     const char* message;  // part of the loader's message after the field's place
 };
+// Printed by name, so test names are the same on every processor.
+void PrintTo(const BrokenRecord& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BrokenRecordTest : public RecordCodecTest,
                          public testing::WithParamInterface<BrokenRecord> {};

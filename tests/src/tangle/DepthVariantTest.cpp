@@ -20,6 +20,10 @@ struct OffsetCase {
     std::vector<glm::vec3> after;   // the piece's local position after each tap
     bool selected;                  // after the last tap
 };
+// Printed by name, so test names are the same on every processor.
+void PrintTo(const OffsetCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DepthVariantTest : public TestSupport::TangleFixture,
                          public testing::WithParamInterface<OffsetCase> {};

@@ -51,6 +51,10 @@ struct OrderCase {
     bool consumerAfter;  // the consumer runs at order 200
     bool seenByTheWatcher;
 };
+// Printed by name, so test names are the same on every processor.
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FrameOrderTest : public TestSupport::TangleFixture,
                        public testing::WithParamInterface<OrderCase> {};

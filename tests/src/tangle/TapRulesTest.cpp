@@ -64,6 +64,10 @@ struct PickCase {
     const char* name;
     bool picked;
 };
+// Printed by name, so test names are the same on every processor.
+void PrintTo(const PickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class PickTest : public TapRulesTest, public testing::WithParamInterface<PickCase> {};
 
 TEST_P(PickTest, WithNothingSelectedOnlyButtonsArePicked) {
@@ -94,6 +98,10 @@ struct SelectedTapCase {
     const char* target;
     bool putBack;
 };
+// Printed by name, so test names are the same on every processor.
+void PrintTo(const SelectedTapCase& c, std::ostream* os) {
+    *os << c.target;
+}
 class PutBackTest : public TapRulesTest, public testing::WithParamInterface<SelectedTapCase> {};
 
 TEST_P(PutBackTest, OnlyANameContainingTheSelectedNamePutsItBack) {

@@ -162,6 +162,10 @@ struct ChangeCase {
     const char* shown;
     int shownNumber;
 };
+// Printed by name, so test names are the same on every processor.
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const ChangeCase ChangeCases[] = {
     {"AddToBackKeepsTheShownPanel", 2,
@@ -231,6 +235,10 @@ struct ErrorCase {
     const char* message;
     bool withContext;
 };
+// Printed by name, so test names are the same on every processor.
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const ErrorCase ErrorCases[] = {
     {"AddPastTheEnd", [](PanorellCustom& v) { v.Add(v.Panels()[0].Get(), 4); },

@@ -43,6 +43,10 @@ struct SwipeCase {
     int steps, hold;
     int expected;
 };
+// Printed by name, so test names are the same on every processor.
+void PrintTo(const SwipeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const SwipeCase SwipeCases[] = {
     {"FastFlingLeftGoesToTheNextPanel", 0, false, 0, -150, 3, 0, 1},

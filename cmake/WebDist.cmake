@@ -1,0 +1,25 @@
+# Completes the browser build's folder after each link (cmake -P, run by src/CMakeLists.txt):
+# copies the page (web/) beside the program and writes files.json, whose sizes drive the
+# page's progress bar and whose version keeps browsers from mixing cached files of two builds.
+#   -DTR_PAGE_DIR=<web folder of the source tree> -DTR_WEB_DIST=<build's dist folder>
+
+foreach(file index.html page.js page.css)
+  file(COPY_FILE ${TR_PAGE_DIR}/${file} ${TR_WEB_DIST}/${file} ONLY_IF_DIFFERENT)
+endforeach()
+
+set(_sizes "")
+set(_hashes "")
+foreach(file tangle-race.js tangle-race.wasm tangle-race.data)
+  if(NOT EXISTS ${TR_WEB_DIST}/${file})
+    message(FATAL_ERROR "${TR_WEB_DIST}/${file} is missing")
+  endif()
+  file(SIZE ${TR_WEB_DIST}/${file} _size)
+  file(SHA256 ${TR_WEB_DIST}/${file} _hash)
+  string(APPEND _sizes "\"${file}\": ${_size}, ")
+  string(APPEND _hashes "${_hash}")
+endforeach()
+string(SHA256 _version "${_hashes}")
+string(SUBSTRING ${_version} 0 16 _version)
+string(REGEX REPLACE ", $" "" _sizes "${_sizes}")
+file(WRITE ${TR_WEB_DIST}/files.json.part "{\"version\": \"${_version}\", \"files\": {${_sizes}}}\n")
+file(RENAME ${TR_WEB_DIST}/files.json.part ${TR_WEB_DIST}/files.json)

@@ -1,0 +1,111 @@
+#include "engine/trace/Trace.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/core/World.h"
+
+namespace Engine {
+namespace {
+
+using Buffer = fmt::memory_buffer;
+
+void Text(Buffer& out, std::string_view text) {
+    out.push_back('"');
+    for (const char c : text) {
+        switch (c) {
+            case '"':
+                fmt::format_to(std::back_inserter(out), "\\\"");
+                break;
+            case '\\':
+                fmt::format_to(std::back_inserter(out), "\\\\");
+                break;
+            case '\n':
+                fmt::format_to(std::back_inserter(out), "\\n");
+                break;
+            case '\t':
+                fmt::format_to(std::back_inserter(out), "\\t");
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20)
+                    fmt::format_to(std::back_inserter(out), "\\u{:04x}", c);
+                else
+                    out.push_back(c);
+        }
+    }
+    out.push_back('"');
+}
+
+// JSON has no infinities or NaN; a reader meets null instead.
+void Number(Buffer& out, double v) {
+    if (!std::isfinite(v)) {
+        fmt::format_to(std::back_inserter(out), "null");
+        return;
+    }
+    if (std::abs(v) < 0.00005) v = 0.0;  // no "-0.0000" for what rounds to zero from below
+    fmt::format_to(std::back_inserter(out), "{:.4f}", v);
+}
+
+struct ValueWriter {
+    Buffer& out;
+    void operator()(std::int64_t v) const { fmt::format_to(std::back_inserter(out), "{}", v); }
+    void operator()(double v) const { Number(out, v); }
+    void operator()(bool v) const {
+        fmt::format_to(std::back_inserter(out), "{}", v ? "true" : "false");
+    }
+    void operator()(std::string_view v) const { Text(out, v); }
+    void operator()(glm::vec3 v) const {
+        out.push_back('[');
+        Number(out, v.x);
+        out.push_back(',');
+        Number(out, v.y);
+        out.push_back(',');
+        Number(out, v.z);
+        out.push_back(']');
+    }
+};
+
+}  // namespace
+
+void Trace::Open(const std::filesystem::path& file) {
+    Close();
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f)
+        throw std::runtime_error("cannot write the trace file " + file.string() + ": " +
+                                 std::strerror(errno));
+    _file = f;
+}
+
+void Trace::Close() {
+    if (!_file) return;
+    std::fclose(_file);
+    _file = nullptr;
+}
+
+void Trace::WriteLine(std::string_view event, std::initializer_list<Field> fields) {
+    const World* world = World::TryCurrent();
+    const std::uint64_t frame = world ? world->Clock().frameCount : 0;
+    const double time = world ? world->Clock().gameTime : 0.0;
+    Buffer out;
+    fmt::format_to(std::back_inserter(out), "{{\"frame\":{},\"time\":{:.6f},\"event\":", frame,
+                   time);
+    Text(out, event);
+    for (const Field& f : fields) {
+        out.push_back(',');
+        Text(out, f.name);
+        out.push_back(':');
+        std::visit(ValueWriter{out}, f.value);
+    }
+    out.push_back('}');
+    out.push_back('\n');
+    std::fwrite(out.data(), 1, out.size(), _file);
+    std::fflush(_file);
+}
+
+}  // namespace Engine

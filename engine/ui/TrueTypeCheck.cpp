@@ -1,0 +1,491 @@
+#include "engine/ui/TrueTypeCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+// Offsets are 64-bit here so that no sum of file values can wrap.
+using Offset = std::uint64_t;
+
+constexpr int MaxComponentDepth = 16;
+// Vertices stb_truetype builds for one glyph, composites expanded: far above real glyphs
+// (hundreds), far below what would exhaust memory.
+constexpr Offset MaxGlyphVertices = 1u << 20;
+
+[[noreturn]] void Refuse(const std::string& why) {
+    throw std::runtime_error(why);
+}
+
+std::string Tag(std::uint32_t tag) {
+    std::string text = "'";
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = static_cast<char>((tag >> shift) & 0xFF);
+        text += c >= 0x20 && c < 0x7F ? c : '?';
+    }
+    return text + "'";
+}
+
+constexpr std::uint32_t MakeTag(const char (&s)[5]) {
+    return std::uint32_t(std::uint8_t(s[0])) << 24 | std::uint32_t(std::uint8_t(s[1])) << 16 |
+           std::uint32_t(std::uint8_t(s[2])) << 8 | std::uint32_t(std::uint8_t(s[3]));
+}
+
+// A stretch of the file that reads refuse to leave.
+class Span {
+public:
+    Span(std::span<const std::uint8_t> data, Offset begin, Offset end, std::string what)
+        : _data(data), _begin(begin), _end(end), _what(std::move(what)) {}
+
+    const std::string& What() const { return _what; }
+    Offset Begin() const { return _begin; }
+    Offset End() const { return _end; }
+    Offset Size() const { return _end - _begin; }
+
+    // Throws unless [at, at + length) lies inside; `at` is relative to Begin.
+    void Need(Offset at, Offset length, const char* item) const {
+        if (at > Size() || length > Size() - at) Refuse(_what + ": " + item + " runs past its end");
+    }
+    std::uint8_t U8(Offset at) const {
+        Need(at, 1, "a byte");
+        return _data[_begin + at];
+    }
+    std::uint16_t U16(Offset at) const {
+        Need(at, 2, "a 16-bit value");
+        return std::uint16_t(_data[_begin + at] << 8 | _data[_begin + at + 1]);
+    }
+    std::int16_t S16(Offset at) const { return static_cast<std::int16_t>(U16(at)); }
+    std::uint32_t U32(Offset at) const {
+        Need(at, 4, "a 32-bit value");
+        const std::uint8_t* p = _data.data() + _begin + at;
+        return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+               std::uint32_t(p[3]);
+    }
+    // A part of this span, from `at` to its end, for checks of a subtable.
+    Span From(Offset at, std::string what) const {
+        Need(at, 0, "an offset");
+        return Span(_data, _begin + at, _end, std::move(what));
+    }
+    Span Part(Offset at, Offset length, std::string what) const {
+        Need(at, length, "a part");
+        return Span(_data, _begin + at, _begin + at + length, std::move(what));
+    }
+
+private:
+    std::span<const std::uint8_t> _data;
+    Offset _begin, _end;
+    std::string _what;
+};
+
+struct Bounds {
+    int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    bool empty = true;
+    void Add(int x, int y) {
+        if (empty) {
+            xMin = xMax = x;
+            yMin = yMax = y;
+            empty = false;
+            return;
+        }
+        xMin = std::min(xMin, x);
+        xMax = std::max(xMax, x);
+        yMin = std::min(yMin, y);
+        yMax = std::max(yMax, y);
+    }
+};
+
+class Checker {
+public:
+    explicit Checker(std::span<const std::uint8_t> font)
+        : _font(font), _file(font, 0, font.size(), "the file") {}
+
+    TrueTypeFacts Run() {
+        CheckHeader();
+        const Span head = Table(MakeTag("head"), 54);
+        const Span hhea = Table(MakeTag("hhea"), 36);
+        const Span maxp = Table(MakeTag("maxp"), 6);
+        const Span cmap = Table(MakeTag("cmap"), 4);
+        const Span hmtx = Table(MakeTag("hmtx"), 0);
+        const Span loca = Table(MakeTag("loca"), 0);
+        const Span glyf = Table(MakeTag("glyf"), 0);
+
+        const int unitsPerEm = head.U16(18);
+        if (unitsPerEm < 16 || unitsPerEm > 16384)
+            Refuse("'head': " + std::to_string(unitsPerEm) + " units per em, outside 16 to 16384");
+        const int locaFormat = head.S16(50);
+        if (locaFormat != 0 && locaFormat != 1)
+            Refuse("'head': glyph location format " + std::to_string(locaFormat) +
+                   " is neither 0 nor 1");
+        _glyphCount = maxp.U16(4);
+        if (_glyphCount < 1) Refuse("'maxp': the font has no glyphs");
+
+        const int hMetrics = hhea.U16(34);
+        if (hMetrics < 1) Refuse("'hhea': no horizontal metrics");
+        const Offset longMetrics = std::min(hMetrics, _glyphCount);
+        const Offset shortMetrics = _glyphCount > hMetrics ? _glyphCount - hMetrics : 0;
+        hmtx.Need(0, 4 * longMetrics + 2 * shortMetrics, "the metrics of every glyph");
+
+        CheckGlyphs(loca, glyf, locaFormat);
+        CheckCharacterMap(cmap);
+        if (const auto kern = OptionalTable(MakeTag("kern"))) CheckKern(*kern);
+        if (const auto gpos = OptionalTable(MakeTag("GPOS"))) CheckGpos(*gpos);
+        return {_glyphCount};
+    }
+
+private:
+    struct Record {
+        std::uint32_t tag;
+        Offset offset, length;
+    };
+
+    void CheckHeader() {
+        if (_font.size() < 12) Refuse("shorter than a font's header");
+        const std::uint32_t version = _file.U32(0);
+        if (version == MakeTag("OTTO")) Refuse("CFF outlines ('OTTO') are not supported");
+        if (version == MakeTag("ttcf")) Refuse("font collections are not supported");
+        if (version != 0x00010000u && version != MakeTag("true"))
+            Refuse("not a TrueType font (it starts with " + Tag(version) + ")");
+        const Offset count = _file.U16(4);
+        _file.Need(12, 16 * count, "the table directory");
+        for (Offset i = 0; i < count; ++i) {
+            const Offset at = 12 + 16 * i;
+            _tables.push_back({_file.U32(at), _file.U32(at + 8), _file.U32(at + 12)});
+        }
+    }
+
+    // The first table of this tag, as the library takes it.
+    std::optional<Span> OptionalTable(std::uint32_t tag) const {
+        for (const Record& r : _tables) {
+            if (r.tag != tag) continue;
+            // Offset 0 reads to the library as a missing table.
+            if (r.offset == 0) Refuse("table " + Tag(tag) + " at offset 0");
+            return _file.Part(r.offset, r.length, "table " + Tag(tag));
+        }
+        return std::nullopt;
+    }
+    Span Table(std::uint32_t tag, Offset minimum) const {
+        const auto table = OptionalTable(tag);
+        if (!table) Refuse("no " + Tag(tag) + " table");
+        table->Need(0, minimum, "its fixed fields");
+        return *table;
+    }
+
+    // --- outlines -----------------------------------------------------------------------------
+
+    struct Glyph {
+        Offset begin = 0, end = 0;  // in 'glyf'
+        enum class State { Unchecked, Checking, Checked } state = State::Unchecked;
+        Bounds bounds;        // of every vertex the library makes for it
+        Offset vertices = 0;  // the most it allocates
+    };
+
+    void CheckGlyphs(const Span& loca, const Span& glyf, int format) {
+        const Offset step = format == 0 ? 2 : 4;
+        loca.Need(0, step * (Offset(_glyphCount) + 1), "an entry per glyph");
+        const auto location = [&](Offset i) -> Offset {
+            return format == 0 ? Offset(loca.U16(i * 2)) * 2 : Offset(loca.U32(i * 4));
+        };
+        _glyphs.resize(_glyphCount);
+        for (int g = 0; g < _glyphCount; ++g) {
+            Glyph& glyph = _glyphs[g];
+            glyph.begin = location(g);
+            glyph.end = location(g + 1);
+            const std::string at = "glyph " + std::to_string(g);
+            if (glyph.begin > glyph.end) Refuse(at + ": its data ends before it starts");
+            glyf.Need(glyph.begin, glyph.end - glyph.begin, (at + "'s data").c_str());
+            if (glyph.end != glyph.begin && glyph.end - glyph.begin < 10)
+                Refuse(at + ": shorter than a glyph header");
+        }
+        for (int g = 0; g < _glyphCount; ++g) CheckGlyph(glyf, g, 0);
+    }
+
+    void CheckGlyph(const Span& glyf, int index, int depth) {
+        Glyph& glyph = _glyphs[index];
+        const std::string at = "glyph " + std::to_string(index);
+        if (glyph.state == Glyph::State::Checked) return;
+        if (glyph.state == Glyph::State::Checking)
+            Refuse(at + ": a composite glyph that contains itself");
+        if (depth > MaxComponentDepth)
+            Refuse(at + ": composite glyphs nested more than " + std::to_string(MaxComponentDepth) +
+                   " deep");
+        glyph.state = Glyph::State::Checking;
+        if (glyph.end > glyph.begin) {
+            const Span data = glyf.Part(glyph.begin, glyph.end - glyph.begin, at);
+            const int contours = data.S16(0);
+            if (contours > 0)
+                CheckSimpleGlyph(data, contours, glyph);
+            else if (contours < 0)
+                CheckCompositeGlyph(glyf, data, glyph, depth);
+        }
+        if (glyph.vertices > MaxGlyphVertices)
+            Refuse(at + ": more than " + std::to_string(MaxGlyphVertices) + " outline points");
+        glyph.state = Glyph::State::Checked;
+    }
+
+    // Walks the flags and coordinates exactly as the library reads them.
+    static void CheckSimpleGlyph(const Span& data, int contours, Glyph& glyph) {
+        int previousEnd = -1;
+        for (int c = 0; c < contours; ++c) {
+            const int end = data.U16(10 + 2 * Offset(c));
+            if (end <= previousEnd)
+                Refuse(data.What() + ": its contours' last points are not in increasing order");
+            previousEnd = end;
+        }
+        const Offset points = Offset(previousEnd) + 1;
+        const Offset instructions = data.U16(10 + 2 * Offset(contours));
+        Offset at = 12 + 2 * Offset(contours) + instructions;
+        data.Need(at, 0, "its instructions");
+
+        std::vector<std::uint8_t> flags(points);
+        std::uint8_t flag = 0, repeat = 0;
+        for (Offset i = 0; i < points; ++i) {
+            if (repeat == 0) {
+                flag = data.U8(at++);
+                if (flag & 8) repeat = data.U8(at++);
+            } else {
+                --repeat;
+            }
+            flags[i] = flag;
+        }
+        // A contour that starts on its last point, off the curve, makes the library read one
+        // point past the list.
+        const int lastStart = contours == 1 ? 0 : data.U16(10 + 2 * Offset(contours - 2)) + 1;
+        if (Offset(lastStart) == points - 1 && !(flags[points - 1] & 1))
+            Refuse(data.What() + ": its last contour is a single point off the curve");
+
+        std::vector<std::int16_t> xs(points), ys(points);
+        const auto coordinates = [&](std::vector<std::int16_t>& out, int shortBit, int sameBit) {
+            std::int32_t v = 0;
+            for (Offset i = 0; i < points; ++i) {
+                if (flags[i] & shortBit) {
+                    const std::int16_t d = data.U8(at++);
+                    v += (flags[i] & sameBit) ? d : -d;
+                } else if (!(flags[i] & sameBit)) {
+                    v += data.S16(at);
+                    at += 2;
+                }
+                out[i] = static_cast<std::int16_t>(v);
+            }
+        };
+        coordinates(xs, 2, 16);
+        coordinates(ys, 4, 32);
+        for (Offset i = 0; i < points; ++i) glyph.bounds.Add(xs[i], ys[i]);
+        glyph.vertices = points + 2 * Offset(contours);
+    }
+
+    void CheckCompositeGlyph(const Span& glyf, const Span& data, Glyph& glyph, int depth) {
+        Offset at = 10;
+        for (bool more = true; more;) {
+            const std::uint16_t flags = data.U16(at);
+            const int child = data.U16(at + 2);
+            at += 4;
+            const std::string part = data.What() + ", component glyph " + std::to_string(child);
+            if (!(flags & 2)) Refuse(part + ": placed by matching points, which is not supported");
+            if (child >= _glyphCount) Refuse(part + ": past the glyph count");
+            float m[6] = {1, 0, 0, 1, 0, 0};
+            if (flags & 1) {
+                m[4] = data.S16(at);
+                m[5] = data.S16(at + 2);
+                at += 4;
+            } else {
+                m[4] = static_cast<std::int8_t>(data.U8(at));
+                m[5] = static_cast<std::int8_t>(data.U8(at + 1));
+                at += 2;
+            }
+            const auto f2dot14 = [&](Offset where) { return data.S16(where) / 16384.0f; };
+            if (flags & 8) {
+                m[0] = m[3] = f2dot14(at);
+                at += 2;
+            } else if (flags & 64) {
+                m[0] = f2dot14(at);
+                m[3] = f2dot14(at + 2);
+                at += 4;
+            } else if (flags & 128) {
+                m[0] = f2dot14(at);
+                m[1] = f2dot14(at + 2);
+                m[2] = f2dot14(at + 4);
+                m[3] = f2dot14(at + 6);
+                at += 8;
+            }
+            CheckGlyph(glyf, child, depth + 1);
+            const Glyph& c = _glyphs[child];
+            glyph.vertices += c.vertices;
+            if (glyph.vertices > MaxGlyphVertices)
+                Refuse(data.What() + ": more than " + std::to_string(MaxGlyphVertices) +
+                       " outline points");
+            if (!c.bounds.empty) Place(c.bounds, m, part, glyph.bounds);
+            more = flags & 32;
+        }
+    }
+
+    // The library moves a component's points by the matrix, scales them by the lengths of its
+    // columns and stores them as 16-bit values; a result outside that range is undefined.
+    static void Place(const Bounds& child, const float (&m)[6], const std::string& part,
+                      Bounds& out) {
+        const float sx = std::sqrt(m[0] * m[0] + m[1] * m[1]);
+        const float sy = std::sqrt(m[2] * m[2] + m[3] * m[3]);
+        for (const int x : {child.xMin, child.xMax})
+            for (const int y : {child.yMin, child.yMax}) {
+                const float px = sx * (m[0] * x + m[2] * y + m[4]);
+                const float py = sy * (m[1] * x + m[3] * y + m[5]);
+                if (!(std::abs(px) <= 32767.0f && std::abs(py) <= 32767.0f))
+                    Refuse(part + ": placed outside the range of outline coordinates");
+                out.Add(static_cast<int>(px), static_cast<int>(py));
+            }
+    }
+
+    // --- character map ------------------------------------------------------------------------
+
+    void CheckCharacterMap(const Span& cmap) {
+        const Offset records = cmap.U16(2);
+        cmap.Need(4, 8 * records, "its encoding records");
+        std::optional<Offset> chosen;
+        // The last Unicode record wins, as in the library.
+        for (Offset i = 0; i < records; ++i) {
+            const Offset r = 4 + 8 * i;
+            const int platform = cmap.U16(r), encoding = cmap.U16(r + 2);
+            if ((platform == 3 && (encoding == 1 || encoding == 10)) || platform == 0)
+                chosen = cmap.U32(r + 4);
+        }
+        if (!chosen) Refuse("'cmap': no Unicode character map");
+        const Span map = cmap.From(*chosen, "'cmap' subtable");
+        const int format = map.U16(0);
+        switch (format) {
+            case 0:
+                map.Need(0, std::max<Offset>(map.U16(2), 6), "its glyph array");
+                break;
+            case 6:
+                map.Need(10, 2 * Offset(map.U16(8)), "its glyph array");
+                break;
+            case 4:
+                CheckSegmentMap(map);
+                break;
+            case 12:
+            case 13:
+                map.Need(16, 12 * Offset(map.U32(12)), "its groups");
+                break;
+            default:
+                Refuse("'cmap': format " + std::to_string(format) + " is not supported");
+        }
+    }
+
+    static void CheckSegmentMap(const Span& map) {
+        const int doubled = map.U16(6);
+        if (doubled < 2 || doubled % 2 != 0)
+            Refuse("'cmap' format 4: a segment count of " + std::to_string(doubled) + " / 2");
+        const Offset segments = Offset(doubled) / 2;
+        map.Need(14, 2 + 8 * segments, "its segment arrays");
+        // The library's binary search trusts these three fields.
+        Offset power = 1, log = 0;
+        while (power * 2 <= segments) {
+            power *= 2;
+            ++log;
+        }
+        if (map.U16(8) != 2 * power || map.U16(10) != log || map.U16(12) != doubled - 2 * power)
+            Refuse("'cmap' format 4: its search fields do not match its segment count");
+        const Offset ends = 14, starts = 16 + 2 * segments, rangeOffsets = 16 + 6 * segments;
+        for (Offset i = 0; i < segments; ++i) {
+            const Offset start = map.U16(starts + 2 * i), end = map.U16(ends + 2 * i);
+            const Offset rangeOffset = map.U16(rangeOffsets + 2 * i);
+            if (rangeOffset == 0 || start > end) continue;
+            map.Need(rangeOffsets + 2 * i + rangeOffset, 2 * (end - start + 1),
+                     "a segment's glyph indices");
+        }
+    }
+
+    // --- kerning ------------------------------------------------------------------------------
+
+    static void CheckKern(const Span& kern) {
+        if (kern.U16(2) < 1) return;
+        if (kern.U16(8) != 1) return;  // the only subtable the library reads
+        kern.Need(18, 6 * Offset(kern.U16(10)), "its pairs");
+    }
+
+    // Reads what the library's pair adjustment lookup reads, for every glyph it may be asked.
+    static void CheckGpos(const Span& gpos) {
+        if (gpos.U16(0) != 1 || gpos.U16(2) != 0) return;  // the library skips other versions
+        const Span list = gpos.From(gpos.U16(8), "'GPOS' lookup list");
+        const Offset lookups = list.U16(0);
+        for (Offset i = 0; i < lookups; ++i) {
+            const Span lookup = list.From(list.U16(2 + 2 * i), "'GPOS' lookup");
+            const int type = lookup.U16(0);
+            const Offset subtables = lookup.U16(4);
+            if (type != 2) continue;
+            for (Offset s = 0; s < subtables; ++s)
+                CheckPairAdjustment(lookup.From(lookup.U16(6 + 2 * s), "'GPOS' pair subtable"));
+        }
+    }
+
+    // The largest index a coverage table can give (none when it covers nothing or has a
+    // format the library does not read).
+    static std::optional<Offset> LastCoverageIndex(const Span& coverage) {
+        const int format = coverage.U16(0);
+        std::optional<Offset> last;
+        if (format == 1) {
+            const Offset count = coverage.U16(2);
+            coverage.Need(4, 2 * count, "its glyphs");
+            if (count > 0) last = count - 1;
+        } else if (format == 2) {
+            const Offset ranges = coverage.U16(2);
+            coverage.Need(4, 6 * ranges, "its ranges");
+            for (Offset r = 0; r < ranges; ++r) {
+                const Offset at = 4 + 6 * r;
+                const Offset start = coverage.U16(at), end = coverage.U16(at + 2);
+                if (start > end) continue;
+                last = std::max(last.value_or(0), coverage.U16(at + 4) + (end - start));
+            }
+        }
+        return last;
+    }
+
+    static void CheckClassDefinition(const Span& classes) {
+        const int format = classes.U16(0);
+        if (format == 1)
+            classes.Need(6, 2 * Offset(classes.U16(4)), "its classes");
+        else if (format == 2)
+            classes.Need(4, 6 * Offset(classes.U16(2)), "its ranges");
+    }
+
+    static void CheckPairAdjustment(const Span& table) {
+        const int format = table.U16(0);
+        const auto last = LastCoverageIndex(table.From(table.U16(2), "'GPOS' coverage"));
+        if (!last) return;
+        if (format != 1 && format != 2) return;
+        if (table.U16(4) != 4 || table.U16(6) != 0) return;  // value formats it skips
+        if (format == 1) {
+            const Offset sets = table.U16(8);
+            // The library reads the offset of the covered index, and the count of pairs there,
+            // before comparing the index with the count of pair sets.
+            table.Need(10, 2 * (*last + 1), "its pair set offsets");
+            for (Offset k = 0; k <= *last; ++k) {
+                const Span set = table.From(table.U16(10 + 2 * k), "'GPOS' pair set");
+                const Offset pairs = set.U16(0);
+                if (k < sets) set.Need(2, 4 * pairs, "its pairs");
+            }
+            return;
+        }
+        CheckClassDefinition(table.From(table.U16(8), "'GPOS' class definition"));
+        CheckClassDefinition(table.From(table.U16(10), "'GPOS' class definition"));
+        table.Need(16, 2 * Offset(table.U16(12)) * table.U16(14), "its class records");
+    }
+
+    std::span<const std::uint8_t> _font;
+    Span _file;
+    std::vector<Record> _tables;
+    int _glyphCount = 0;
+    std::vector<Glyph> _glyphs;
+};
+
+}  // namespace
+
+TrueTypeFacts CheckTrueType(std::span<const std::uint8_t> font) {
+    return Checker(font).Run();
+}
+
+}  // namespace Engine

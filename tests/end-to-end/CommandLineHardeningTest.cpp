@@ -1,0 +1,96 @@
+// Command lines and scene paths that once ran for ever, blocked, or overflowed: each now ends
+// at once with a clear message and its exit status (1 for a flag, 2 for a scene).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Result = TestSupport::GameRun;
+
+class CommandLineHardeningTest : public testing::Test {
+protected:
+    std::string Prefs() const { return " --prefs " + (dir / "prefs.json").string(); }
+    TestSupport::TempFolder folder{"tr-cli"};
+    const fs::path dir = folder.path;
+};
+
+struct Refused {
+    const char* name;
+    const char* args;  // the prefs flag is added
+    int status;
+    const char* message;
+};
+// Printed by name, so test names are the same on every processor.
+void PrintTo(const Refused& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedCommandLineTest : public CommandLineHardeningTest,
+                               public testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedCommandLineTest, EndsAtOnceWithTheReason) {
+    const Refused& c = GetParam();
+    const Result r = TestSupport::RunGame(std::string(c.args) + Prefs());
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+}
+
+const Refused RefusedCases[] = {
+    // Headless runs have no window to close: they once ran for ever.
+    {"HeadlessWithoutFrames", "--headless --frames 0", 1,
+     "--headless needs --frames N with N of 1 or more"},
+    {"HeadlessNoFrameFlag", "--headless", 1, "--headless needs --frames N"},
+    {"NegativeFrames", "--headless --frames -1", 1, "--frames: expected 0 or more, got -1"},
+    // sscanf once overflowed on this.
+    {"SizePastAnInt", "--headless --frames 1 --size 99999999999x2", 1,
+     "--size: expected WIDTHxHEIGHT, each from 1 to 16384"},
+    {"SizePastTheLimit", "--headless --frames 1 --size 16385x2", 1, "each from 1 to 16384"},
+    {"SizeWithTrailingText", "--headless --frames 1 --size 720x1280px", 1, "got \"720x1280px\""},
+    // Once read for ever.
+    {"SceneFromDevZero", "--headless --frames 1 --scene /dev/zero", 2,
+     "/dev/zero: cannot open the scene file (is not a regular file"},
+    {"SceneThatIsAFolder", "--headless --frames 1 --scene /", 2,
+     "/: cannot open the scene file (is a folder, not a file)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedCommandLineTest, testing::ValuesIn(RefusedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandLineHardeningTest, ASceneThatIsAPipeDoesNotBlock) {
+    const fs::path pipe = dir / "scene.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // With nobody writing, a blocking open would wait for ever.
+    const Result r =
+        TestSupport::RunGame("--headless --frames 1 --scene " + pipe.string() + Prefs());
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("scene.json: cannot open the scene file (is not a regular file"),
+              std::string::npos)
+        << r.output;
+}
+
+TEST_F(CommandLineHardeningTest, ASceneWithANumberPastADoubleExitsTwoNamingTheFile) {
+    const fs::path scene = dir / "overflow.json";
+    std::ofstream(scene) << R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})";
+    // Once the process terminated on an exception that the loader did not catch.
+    const Result r =
+        TestSupport::RunGame("--headless --frames 1 --scene " + scene.string() + Prefs());
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find(scene.string() + ": bad JSON"), std::string::npos) << r.output;
+}
+
+TEST_F(CommandLineHardeningTest, TheLargestSizeStillRuns) {
+    const Result r = TestSupport::RunGame("--headless --frames 1 --size 16384x2" + Prefs());
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+}  // namespace
