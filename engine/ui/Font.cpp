@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "engine/io/Content.h"
 #include "engine/io/ContentFile.h"
 #include "engine/io/ContentLimits.h"
@@ -43,7 +44,8 @@ FontFace::FontFace(std::vector<unsigned char> data, const std::filesystem::path&
 void FontFace::Init(std::span<const std::uint8_t> bytes) {
     const std::string name = "font file " + Printable(_file.string());
     try {
-        _glyphCount = CheckTrueType(bytes).glyphCount;
+        _checker = std::make_unique<TrueTypeChecker>(bytes);
+        _glyphCount = _checker->GlyphCount();
     } catch (const std::runtime_error& e) {
         throw std::runtime_error(name + " is not a usable TrueType font: " + e.what());
     }
@@ -57,6 +59,18 @@ void FontFace::Init(std::span<const std::uint8_t> bytes) {
 }
 
 FontFace::~FontFace() = default;
+
+int FontFace::Drawable(int glyph) const {
+    try {
+        _checker->CheckOutline(glyph);
+        return glyph;
+    } catch (const std::runtime_error& e) {
+        if (_reported.insert(glyph).second)
+            Log::Error("font file {}: {}; it is {}", Printable(_file.string()), e.what(),
+                       glyph == 0 ? "not drawn" : "drawn as the missing-glyph box");
+        return glyph == 0 ? -1 : Drawable(0);
+    }
+}
 
 float FontFace::EmScale(float pixels) const {
     return stbtt_ScaleForMappingEmToPixels(_info.get(), pixels);
@@ -110,9 +124,11 @@ void GlyphAtlas::NewPage() {
 }
 
 const AtlasGlyph& GlyphAtlas::Glyph(int glyphIndex) {
-    glyphIndex = _face.Valid(glyphIndex);
-    if (auto it = _glyphs.find(glyphIndex); it != _glyphs.end()) return it->second;
+    const int asked = _face.Valid(glyphIndex);
+    if (auto it = _glyphs.find(asked); it != _glyphs.end()) return it->second;
     AtlasGlyph glyph;
+    glyphIndex = _face.Drawable(asked);
+    if (glyphIndex < 0) return _glyphs.emplace(asked, glyph).first->second;  // no ink
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&_face.Info(), glyphIndex, _scale, _scale, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
@@ -154,7 +170,7 @@ const AtlasGlyph& GlyphAtlas::Glyph(int glyphIndex) {
         _x += w + Padding;
         _rowHeight = std::max(_rowHeight, h);
     }
-    return _glyphs.emplace(glyphIndex, glyph).first->second;
+    return _glyphs.emplace(asked, glyph).first->second;
 }
 
 // --- library --------------------------------------------------------------------------------

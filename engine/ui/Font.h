@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Rect.h"
@@ -24,6 +25,7 @@ struct stbtt_fontinfo;
 namespace Engine {
 
 class FontFace;
+class TrueTypeChecker;
 
 // One glyph's picture in an atlas. Offsets and sizes are in the atlas's pixels, y up, from
 // the pen position on the baseline to the picture's bottom-left corner.
@@ -68,7 +70,8 @@ class FontFace {
 public:
     // Reads a TrueType file: a regular file of at most Limits::FontFileBytes whose tables
     // pass the checks of TrueTypeCheck.h. Throws std::runtime_error naming the file and the
-    // reason.
+    // reason. A glyph whose outline fails its check is drawn as glyph 0 (the missing-glyph
+    // box), reported once.
     explicit FontFace(const std::filesystem::path& file);
     // The same from the file's bytes; `file` names them in messages.
     FontFace(std::vector<unsigned char> data, const std::filesystem::path& file);
@@ -97,6 +100,9 @@ public:
 private:
     friend class GlyphAtlas;
     int Valid(int glyph) const { return glyph >= 0 && glyph < _glyphCount ? glyph : 0; }
+    // The glyph whose outline draws for this one: itself, glyph 0 when its outline is refused,
+    // -1 when glyph 0's is too.
+    int Drawable(int glyph) const;
 
     std::filesystem::path _file;
     void Init(std::span<const std::uint8_t> bytes);  // checks the font, reads its metrics
@@ -104,9 +110,11 @@ private:
     std::unique_ptr<MappedFile> _mapped;  // a file: only the tables and glyphs in use take memory
     std::vector<unsigned char> _owned;    // bytes handed over
     std::unique_ptr<stbtt_fontinfo> _info;
+    std::unique_ptr<TrueTypeChecker> _checker;
     int _glyphCount = 0;
     float _ascent = 0, _descent = 0, _lineGap = 0;
     mutable std::unordered_map<char32_t, int> _glyphIndex;
+    mutable std::unordered_set<int> _reported;  // glyphs whose refused outline was logged
     std::map<int, std::unique_ptr<GlyphAtlas>> _atlases;
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -18,6 +19,10 @@ constexpr int MaxComponentDepth = 16;
 // Vertices stb_truetype builds for one glyph, composites expanded: far above real glyphs
 // (hundreds), far below what would exhaust memory.
 constexpr Offset MaxGlyphVertices = 1u << 20;
+
+struct TrueTypeFacts {
+    int glyphCount = 0;
+};
 
 [[noreturn]] void Refuse(const std::string& why) {
     throw std::runtime_error(why);
@@ -37,20 +42,37 @@ constexpr std::uint32_t MakeTag(const char (&s)[5]) {
            std::uint32_t(std::uint8_t(s[2])) << 8 | std::uint32_t(std::uint8_t(s[3]));
 }
 
+// What a span is, for messages: a fixed text, a table's tag or a glyph's number. Made into
+// text only when a check fails, so that checking thousands of glyphs builds no strings.
+struct SpanName {
+    const char* text = "";
+    std::uint32_t tag = 0;  // "table 'TAG'" when set
+    long glyph = -1;        // "glyph N" when set
+
+    std::string Text() const {
+        if (tag) return "table " + Tag(tag);
+        if (glyph >= 0) return "glyph " + std::to_string(glyph);
+        return text;
+    }
+};
+
 // A stretch of the file that reads refuse to leave.
 class Span {
 public:
-    Span(std::span<const std::uint8_t> data, Offset begin, Offset end, std::string what)
-        : _data(data), _begin(begin), _end(end), _what(std::move(what)) {}
+    Span(std::span<const std::uint8_t> data, Offset begin, Offset end, SpanName name)
+        : _data(data), _begin(begin), _end(end), _name(name) {}
 
-    const std::string& What() const { return _what; }
+    std::string What() const { return _name.Text(); }
     Offset Begin() const { return _begin; }
     Offset End() const { return _end; }
     Offset Size() const { return _end - _begin; }
+    // The span's bytes, for loops that check their whole range first.
+    const std::uint8_t* Bytes() const { return _data.data() + _begin; }
 
     // Throws unless [at, at + length) lies inside; `at` is relative to Begin.
     void Need(Offset at, Offset length, const char* item) const {
-        if (at > Size() || length > Size() - at) Refuse(_what + ": " + item + " runs past its end");
+        if (at > Size() || length > Size() - at)
+            Refuse(What() + ": " + item + " runs past its end");
     }
     std::uint8_t U8(Offset at) const {
         Need(at, 1, "a byte");
@@ -68,19 +90,19 @@ public:
                std::uint32_t(p[3]);
     }
     // A part of this span, from `at` to its end, for checks of a subtable.
-    Span From(Offset at, std::string what) const {
+    Span From(Offset at, const char* what) const {
         Need(at, 0, "an offset");
-        return Span(_data, _begin + at, _end, std::move(what));
+        return Span(_data, _begin + at, _end, SpanName{what});
     }
-    Span Part(Offset at, Offset length, std::string what) const {
+    Span Part(Offset at, Offset length, SpanName name) const {
         Need(at, length, "a part");
-        return Span(_data, _begin + at, _begin + at + length, std::move(what));
+        return Span(_data, _begin + at, _begin + at + length, name);
     }
 
 private:
     std::span<const std::uint8_t> _data;
     Offset _begin, _end;
-    std::string _what;
+    SpanName _name;
 };
 
 struct Bounds {
@@ -103,8 +125,9 @@ struct Bounds {
 class Checker {
 public:
     explicit Checker(std::span<const std::uint8_t> font)
-        : _font(font), _file(font, 0, font.size(), "the file") {}
+        : _font(font), _file(font, 0, font.size(), SpanName{"the file"}) {}
 
+    // The tables and every glyph's place: everything but the outlines.
     TrueTypeFacts Run() {
         CheckHeader();
         const Span head = Table(MakeTag("head"), 54);
@@ -131,12 +154,31 @@ public:
         const Offset shortMetrics = _glyphCount > hMetrics ? _glyphCount - hMetrics : 0;
         hmtx.Need(0, 4 * longMetrics + 2 * shortMetrics, "the metrics of every glyph");
 
-        CheckGlyphs(loca, glyf, locaFormat);
+        CheckLocations(loca, glyf, locaFormat);
+        _glyf = glyf;
         CheckCharacterMap(cmap);
         if (const auto kern = OptionalTable(MakeTag("kern"))) CheckKern(*kern);
         if (const auto gpos = OptionalTable(MakeTag("GPOS"))) CheckGpos(*gpos);
         return {_glyphCount};
     }
+
+    // A glyph's outline and its components', the first time; throws again for a glyph that
+    // failed before.
+    void CheckOutline(int index) {
+        if (const auto failed = _failures.find(index); failed != _failures.end())
+            Refuse(failed->second);
+        try {
+            CheckGlyph(*_glyf, index, 0);
+        } catch (const std::runtime_error& e) {
+            // The glyphs on the way down are not known bad: another glyph may use them alone.
+            for (Glyph& g : _glyphs)
+                if (g.state == Glyph::State::Checking) g.state = Glyph::State::Unchecked;
+            _failures.emplace(index, e.what());
+            throw;
+        }
+    }
+
+    int GlyphCount() const { return _glyphCount; }
 
 private:
     struct Record {
@@ -165,7 +207,7 @@ private:
             if (r.tag != tag) continue;
             // Offset 0 reads to the library as a missing table.
             if (r.offset == 0) Refuse("table " + Tag(tag) + " at offset 0");
-            return _file.Part(r.offset, r.length, "table " + Tag(tag));
+            return _file.Part(r.offset, r.length, SpanName{"", tag});
         }
         return std::nullopt;
     }
@@ -185,7 +227,7 @@ private:
         Offset vertices = 0;  // the most it allocates
     };
 
-    void CheckGlyphs(const Span& loca, const Span& glyf, int format) {
+    void CheckLocations(const Span& loca, const Span& glyf, int format) {
         const Offset step = format == 0 ? 2 : 4;
         loca.Need(0, step * (Offset(_glyphCount) + 1), "an entry per glyph");
         const auto location = [&](Offset i) -> Offset {
@@ -196,27 +238,28 @@ private:
             Glyph& glyph = _glyphs[g];
             glyph.begin = location(g);
             glyph.end = location(g + 1);
-            const std::string at = "glyph " + std::to_string(g);
-            if (glyph.begin > glyph.end) Refuse(at + ": its data ends before it starts");
-            glyf.Need(glyph.begin, glyph.end - glyph.begin, (at + "'s data").c_str());
+            const auto at = [g] { return "glyph " + std::to_string(g); };
+            if (glyph.begin > glyph.end) Refuse(at() + ": its data ends before it starts");
+            if (glyph.begin > glyf.Size() || glyph.end - glyph.begin > glyf.Size() - glyph.begin)
+                glyf.Need(glyph.begin, glyph.end - glyph.begin, (at() + "'s data").c_str());
             if (glyph.end != glyph.begin && glyph.end - glyph.begin < 10)
-                Refuse(at + ": shorter than a glyph header");
+                Refuse(at() + ": shorter than a glyph header");
         }
-        for (int g = 0; g < _glyphCount; ++g) CheckGlyph(glyf, g, 0);
     }
 
     void CheckGlyph(const Span& glyf, int index, int depth) {
         Glyph& glyph = _glyphs[index];
-        const std::string at = "glyph " + std::to_string(index);
         if (glyph.state == Glyph::State::Checked) return;
+        const auto at = [index] { return "glyph " + std::to_string(index); };
         if (glyph.state == Glyph::State::Checking)
-            Refuse(at + ": a composite glyph that contains itself");
+            Refuse(at() + ": a composite glyph that contains itself");
         if (depth > MaxComponentDepth)
-            Refuse(at + ": composite glyphs nested more than " + std::to_string(MaxComponentDepth) +
-                   " deep");
+            Refuse(at() + ": composite glyphs nested more than " +
+                   std::to_string(MaxComponentDepth) + " deep");
         glyph.state = Glyph::State::Checking;
         if (glyph.end > glyph.begin) {
-            const Span data = glyf.Part(glyph.begin, glyph.end - glyph.begin, at);
+            const Span data =
+                glyf.Part(glyph.begin, glyph.end - glyph.begin, SpanName{"", 0, index});
             const int contours = data.S16(0);
             if (contours > 0)
                 CheckSimpleGlyph(data, contours, glyph);
@@ -224,12 +267,12 @@ private:
                 CheckCompositeGlyph(glyf, data, glyph, depth);
         }
         if (glyph.vertices > MaxGlyphVertices)
-            Refuse(at + ": more than " + std::to_string(MaxGlyphVertices) + " outline points");
+            Refuse(at() + ": more than " + std::to_string(MaxGlyphVertices) + " outline points");
         glyph.state = Glyph::State::Checked;
     }
 
     // Walks the flags and coordinates exactly as the library reads them.
-    static void CheckSimpleGlyph(const Span& data, int contours, Glyph& glyph) {
+    void CheckSimpleGlyph(const Span& data, int contours, Glyph& glyph) {
         int previousEnd = -1;
         for (int c = 0; c < contours; ++c) {
             const int end = data.U16(10 + 2 * Offset(c));
@@ -242,16 +285,28 @@ private:
         Offset at = 12 + 2 * Offset(contours) + instructions;
         data.Need(at, 0, "its instructions");
 
-        std::vector<std::uint8_t> flags(points);
+        // Flags first (their count is known, their length is not), then the coordinates,
+        // whose length the flags tell: one range check for all of them.
+        std::vector<std::uint8_t>& flags = _flags;  // kept from glyph to glyph: no allocations
+        flags.resize(points);
+        const std::uint8_t* bytes = data.Bytes();
+        const Offset size = data.Size();
+        Offset xBytes = 0, yBytes = 0;
         std::uint8_t flag = 0, repeat = 0;
         for (Offset i = 0; i < points; ++i) {
             if (repeat == 0) {
-                flag = data.U8(at++);
-                if (flag & 8) repeat = data.U8(at++);
+                if (at >= size) data.Need(at, 1, "a byte");
+                flag = bytes[at++];
+                if (flag & 8) {
+                    if (at >= size) data.Need(at, 1, "a byte");
+                    repeat = bytes[at++];
+                }
             } else {
                 --repeat;
             }
             flags[i] = flag;
+            xBytes += (flag & 2) ? 1 : (flag & 16) ? 0 : 2;
+            yBytes += (flag & 4) ? 1 : (flag & 32) ? 0 : 2;
         }
         // A contour that starts on its last point, off the curve, makes the library read one
         // point past the list.
@@ -259,23 +314,30 @@ private:
         if (Offset(lastStart) == points - 1 && !(flags[points - 1] & 1))
             Refuse(data.What() + ": its last contour is a single point off the curve");
 
-        std::vector<std::int16_t> xs(points), ys(points);
-        const auto coordinates = [&](std::vector<std::int16_t>& out, int shortBit, int sameBit) {
+        data.Need(at, xBytes + yBytes, "its coordinates");
+        // The range each axis's running sum covers, as the library stores it (16 bits).
+        const auto coordinates = [&](int shortBit, int sameBit, int& low, int& high) {
             std::int32_t v = 0;
+            low = std::numeric_limits<int>::max();
+            high = std::numeric_limits<int>::min();
             for (Offset i = 0; i < points; ++i) {
-                if (flags[i] & shortBit) {
-                    const std::int16_t d = data.U8(at++);
-                    v += (flags[i] & sameBit) ? d : -d;
-                } else if (!(flags[i] & sameBit)) {
-                    v += data.S16(at);
+                const std::uint8_t f = flags[i];
+                if (f & shortBit) {
+                    const std::int32_t d = bytes[at++];
+                    v += (f & sameBit) ? d : -d;
+                } else if (!(f & sameBit)) {
+                    v += static_cast<std::int16_t>(bytes[at] << 8 | bytes[at + 1]);
                     at += 2;
                 }
-                out[i] = static_cast<std::int16_t>(v);
+                const int stored = static_cast<std::int16_t>(v);
+                low = std::min(low, stored);
+                high = std::max(high, stored);
             }
         };
-        coordinates(xs, 2, 16);
-        coordinates(ys, 4, 32);
-        for (Offset i = 0; i < points; ++i) glyph.bounds.Add(xs[i], ys[i]);
+        Bounds& b = glyph.bounds;
+        coordinates(2, 16, b.xMin, b.xMax);
+        coordinates(4, 32, b.yMin, b.yMax);
+        b.empty = false;
         glyph.vertices = points + 2 * Offset(contours);
     }
 
@@ -285,9 +347,12 @@ private:
             const std::uint16_t flags = data.U16(at);
             const int child = data.U16(at + 2);
             at += 4;
-            const std::string part = data.What() + ", component glyph " + std::to_string(child);
-            if (!(flags & 2)) Refuse(part + ": placed by matching points, which is not supported");
-            if (child >= _glyphCount) Refuse(part + ": past the glyph count");
+            const auto part = [&] {
+                return data.What() + ", component glyph " + std::to_string(child);
+            };
+            if (!(flags & 2))
+                Refuse(part() + ": placed by matching points, which is not supported");
+            if (child >= _glyphCount) Refuse(part() + ": past the glyph count");
             float m[6] = {1, 0, 0, 1, 0, 0};
             if (flags & 1) {
                 m[4] = data.S16(at);
@@ -326,8 +391,8 @@ private:
 
     // The library moves a component's points by the matrix, scales them by the lengths of its
     // columns and stores them as 16-bit values; a result outside that range is undefined.
-    static void Place(const Bounds& child, const float (&m)[6], const std::string& part,
-                      Bounds& out) {
+    template <class Part>
+    static void Place(const Bounds& child, const float (&m)[6], const Part& part, Bounds& out) {
         const float sx = std::sqrt(m[0] * m[0] + m[1] * m[1]);
         const float sy = std::sqrt(m[2] * m[2] + m[3] * m[3]);
         for (const int x : {child.xMin, child.xMax})
@@ -335,7 +400,7 @@ private:
                 const float px = sx * (m[0] * x + m[2] * y + m[4]);
                 const float py = sy * (m[1] * x + m[3] * y + m[5]);
                 if (!(std::abs(px) <= 32767.0f && std::abs(py) <= 32767.0f))
-                    Refuse(part + ": placed outside the range of outline coordinates");
+                    Refuse(part() + ": placed outside the range of outline coordinates");
                 out.Add(static_cast<int>(px), static_cast<int>(py));
             }
     }
@@ -480,12 +545,32 @@ private:
     std::vector<Record> _tables;
     int _glyphCount = 0;
     std::vector<Glyph> _glyphs;
+    std::optional<Span> _glyf;
+    std::unordered_map<int, std::string> _failures;  // glyph: why its outline is refused
+    std::vector<std::uint8_t> _flags;                // a simple glyph's, while it is checked
 };
 
 }  // namespace
 
-TrueTypeFacts CheckTrueType(std::span<const std::uint8_t> font) {
-    return Checker(font).Run();
+struct TrueTypeChecker::State {
+    explicit State(std::span<const std::uint8_t> font) : checker(font), facts(checker.Run()) {}
+    Checker checker;
+    TrueTypeFacts facts;
+};
+
+TrueTypeChecker::TrueTypeChecker(std::span<const std::uint8_t> font)
+    : _state(std::make_unique<State>(font)) {}
+
+TrueTypeChecker::~TrueTypeChecker() = default;
+
+int TrueTypeChecker::GlyphCount() const {
+    return _state->facts.glyphCount;
+}
+
+void TrueTypeChecker::CheckOutline(int glyph) {
+    if (glyph < 0 || glyph >= GlyphCount())
+        Refuse("glyph " + std::to_string(glyph) + ": past the glyph count");
+    _state->checker.CheckOutline(glyph);
 }
 
 }  // namespace Engine

@@ -15,6 +15,7 @@
 #include "engine/io/Content.h"
 #include "engine/io/ContentLimits.h"
 #include "engine/ui/Font.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -139,25 +140,6 @@ const BrokenFont BrokenFonts[] = {
      "glyph 3's data runs past its end"},
     {"GlyphEndsBeforeItStarts", [](Font& f) { f.Put16(f.Table("loca"), 40); },
      "glyph 0: its data ends before it starts"},
-    {"ContoursOutOfOrder", [](Font& f) { f.Put16(f.Glyph(0), 2); },
-     "glyph 0: its contours' last points are not in increasing order"},
-    {"PointsPastTheGlyph", [](Font& f) { f.Put16(f.Glyph(1) + 10, 200); },
-     "glyph 1: a 16-bit value runs past its end"},
-    {"SingleOffCurvePointLast",
-     [](Font& f) {
-         f.Put16(f.Glyph(1) + 10, 0);   // one point...
-         f.bytes[f.Glyph(1) + 14] = 0;  // ...off the curve
-     },
-     "glyph 1: its last contour is a single point off the curve"},
-    // Once an endless recursion in the rasteriser.
-    {"CompositeContainsItself", [](Font& f) { f.Put16(f.Glyph(3) + 12, 3); },
-     "glyph 3: a composite glyph that contains itself"},
-    {"CompositePastTheGlyphs", [](Font& f) { f.Put16(f.Glyph(3) + 12, 99); },
-     "component glyph 99: past the glyph count"},
-    {"CompositeByMatchingPoints", [](Font& f) { f.Put16(f.Glyph(3) + 10, 0x0021); },
-     "placed by matching points, which is not supported"},
-    {"CompositeOutOfRange", [](Font& f) { f.Put16(f.Glyph(3) + 22, 32767); },
-     "placed outside the range of outline coordinates"},
     {"NoUnicodeMap", [](Font& f) { f.Put16(f.Table("cmap") + 4, 1); },
      "'cmap': no Unicode character map"},
     {"MapFormat2", [](Font& f) { f.Put16(f.Map(), 2); }, "'cmap': format 2 is not supported"},
@@ -174,6 +156,75 @@ const BrokenFont BrokenFonts[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenFontTest, testing::ValuesIn(BrokenFonts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Outlines are checked when a glyph is first drawn: the face loads, the broken glyph draws as
+// glyph 0 (or not at all when glyph 0 is the broken one), reported once, and the other
+// glyphs draw as ever.
+struct BrokenOutline {
+    const char* name;
+    std::function<void(Font&)> corrupt;
+    const char* reason;
+    int glyph;
+};
+void PrintTo(const BrokenOutline& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BrokenOutlineTest : public testing::TestWithParam<BrokenOutline> {};
+
+TEST_P(BrokenOutlineTest, IsDrawnAsTheMissingGlyphAndReportedOnce) {
+    const BrokenOutline& c = GetParam();
+    Font font;
+    c.corrupt(font);
+    Engine::FontFace face(font.bytes, "broken.ttf");
+    TestSupport::LogCapture log;
+    const Engine::AtlasGlyph drawn = face.AtlasFor(40).Glyph(c.glyph);
+    (void)face.AtlasFor(20).Glyph(c.glyph);  // another size: no second report
+    ASSERT_EQ(log.lines.size(), 1u);
+    const std::string& message = log.lines[0].message;
+    EXPECT_NE(message.find("font file broken.ttf: "), std::string::npos) << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+
+    Engine::FontFace sound(TinyFont(), "tiny.ttf");
+    const Engine::AtlasGlyph box = sound.AtlasFor(40).Glyph(0);
+    ASSERT_NE(box.texture, nullptr) << "the missing-glyph box has ink";
+    if (c.glyph == 0) {
+        EXPECT_EQ(drawn.texture, nullptr) << "nothing to draw it as";
+    } else {
+        EXPECT_NE(drawn.texture, nullptr);
+        EXPECT_EQ(drawn.size, box.size) << "drawn as the missing-glyph box";
+    }
+    // Glyph 3 is two of glyph 1: it falls with it, and glyph 1 stands without it.
+    if (c.glyph == 1)
+        EXPECT_EQ(face.AtlasFor(40).Glyph(3).size, box.size) << "a composite of it is refused too";
+    else
+        EXPECT_NE(face.AtlasFor(40).Glyph(1).texture, nullptr) << "a sound glyph draws as ever";
+}
+
+const BrokenOutline BrokenOutlines[] = {
+    {"ContoursOutOfOrder", [](Font& f) { f.Put16(f.Glyph(0), 2); },
+     "glyph 0: its contours' last points are not in increasing order", 0},
+    {"PointsPastTheGlyph", [](Font& f) { f.Put16(f.Glyph(1) + 10, 200); },
+     "glyph 1: its coordinates runs past its end", 1},
+    {"SingleOffCurvePointLast",
+     [](Font& f) {
+         f.Put16(f.Glyph(1) + 10, 0);   // one point...
+         f.bytes[f.Glyph(1) + 14] = 0;  // ...off the curve
+     },
+     "glyph 1: its last contour is a single point off the curve", 1},
+    // Once an endless recursion in the rasteriser.
+    {"CompositeContainsItself", [](Font& f) { f.Put16(f.Glyph(3) + 12, 3); },
+     "glyph 3: a composite glyph that contains itself", 3},
+    {"CompositePastTheGlyphs", [](Font& f) { f.Put16(f.Glyph(3) + 12, 99); },
+     "component glyph 99: past the glyph count", 3},
+    {"CompositeByMatchingPoints", [](Font& f) { f.Put16(f.Glyph(3) + 10, 0x0021); },
+     "placed by matching points, which is not supported", 3},
+    {"CompositeOutOfRange", [](Font& f) { f.Put16(f.Glyph(3) + 22, 32767); },
+     "placed outside the range of outline coordinates", 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenOutlineTest, testing::ValuesIn(BrokenOutlines),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FontHardeningTest, AFontThatCannotBeLookedAtIsNotTakenFromElsewhere) {
