@@ -268,22 +268,24 @@ private:
     }
 
     void AddComponent(SceneObject& object, const Json& c, const Origin& origin) {
-        const std::string where = "object '" + object.Path() + "'";
+        // Paths are made only for messages: a scene has thousands of components.
+        const auto where = [&] { return "object '" + object.Path() + "'"; };
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-            Fail(origin, where, "a component needs {\"type\": NAME, ...}");
+            Fail(origin, where(), "a component needs {\"type\": NAME, ...}");
         const std::string type = c["type"].get<std::string>();
         const TypeInfo* info = TypeRegistry::Instance().Find(type);
-        if (!info) Fail(origin, where, "unknown component type " + type);
+        if (!info) Fail(origin, where(), "unknown component type " + type);
         if (!info->create)
-            Fail(origin, where, "component type " + type + " cannot be made (abstract)");
+            Fail(origin, where(), "component type " + type + " cannot be made (abstract)");
         if (++_componentCount > Limits::SceneComponents)
-            Fail(origin, where,
+            Fail(origin, where(),
                  "more than " + std::to_string(Limits::SceneComponents) +
                      " components, past the limit of components per scene (templates expanded)");
         Component& component = object.AddComponent(info->create());
         if (c.contains("enabled")) {
             if (!c["enabled"].is_boolean())
-                Fail(origin, where + ", component " + type, "\"enabled\": expected true or false");
+                Fail(origin, where() + ", component " + type,
+                     "\"enabled\": expected true or false");
             component.SetEnabled(c["enabled"].get<bool>());
         }
         _pending.push_back({&component, &c, origin});
@@ -293,19 +295,20 @@ private:
         for (const PendingFields& p : _pending) {
             Component& c = *p.component;
             const TypeInfo* info = TypeRegistry::Instance().TypeOf(c);
-            const std::string where =
-                "object '" + c.Owner().Path() + "', component " + c.TypeName();
+            const auto where = [&] {
+                return "object '" + c.Owner().Path() + "', component " + c.TypeName();
+            };
             _resolveRoot = p.origin.refRoot;
             for (const auto& [key, value] : p.values->items()) {
                 if (key == "type" || key == "enabled") continue;
                 const FieldInfo* field = info ? info->FindField(key) : nullptr;
-                if (!field) Fail(p.origin, where, "unknown field \"" + key + "\"");
+                if (!field) Fail(p.origin, where(), "unknown field \"" + key + "\"");
                 try {
                     field->read(c, value, *this);
                 } catch (const FieldError& e) {
-                    Fail(p.origin, where + ", field \"" + key + "\"", e.what());
+                    Fail(p.origin, where() + ", field \"" + key + "\"", e.what());
                 } catch (const std::exception& e) {
-                    Fail(p.origin, where + ", field \"" + key + "\"", e.what());
+                    Fail(p.origin, where() + ", field \"" + key + "\"", e.what());
                 }
             }
         }
