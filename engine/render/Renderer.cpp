@@ -80,7 +80,8 @@ void Renderer::Present() {
     _backend->BeginFrame(setup);
     if (_backend->DrawsFrames()) {
         DrawCameras();
-        _ui.Clear();
+        _ui.Clear({0.0f, 0.0f, static_cast<float>(setup.screenSize.x),
+                   static_cast<float>(setup.screenSize.y)});
         UiPass::DrawAll(_ui);
         _stats.uiQuads = static_cast<int>(_ui.QuadCount());
         _backend->DrawUi(_ui);
