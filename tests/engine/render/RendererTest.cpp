@@ -149,6 +149,30 @@ TEST_F(RendererTest, SmallRoundPrimitivesAreDrawnCoarserButOwnMeshesAsTheyAre) {
     }
 }
 
+TEST_F(RendererTest, LongRoundPrimitivesTakeTheirDetailFromHowWideTheyAre) {
+    struct Case {
+        PrimitiveType type;
+        glm::vec3 scale;
+        int detail;
+    };
+    const Case cases[] = {
+        {PrimitiveType::Cylinder, {0.1f, 10.0f, 0.1f}, Primitives::DetailLevels - 1},  // a post
+        {PrimitiveType::Capsule, {0.1f, 10.0f, 0.1f}, Primitives::DetailLevels - 1},
+        {PrimitiveType::Cylinder, {4.0f, 0.1f, 4.0f}, 0},  // a disc: wide, flat
+        {PrimitiveType::Sphere, {0.1f, 10.0f, 0.1f}, 0},   // a ball stretched is round along it
+    };
+    MakeCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        MeshRenderer& r = MakeRenderer("Round", {0, 0, 20}, Color::White(), c.type);
+        r.GetTransform().SetLocalScale(c.scale);
+        Frame();
+        ASSERT_EQ(Drawn().passes.at(0).opaque.size(), 1u);
+        EXPECT_EQ(Drawn().passes.at(0).opaque[0].mesh, Primitives::Get(c.type, c.detail).get());
+        r.Owner().SetActive(false);
+    }
+}
+
 TEST_F(RendererTest, TheFirstEnabledLightLightsTheScene) {
     MakeCamera();
     Frame();
