@@ -42,6 +42,16 @@ glm::vec3 Rgb(const Color& c) {
     return {c.r, c.g, c.b};
 }
 
+// The radius that picks a round primitive's level of detail. Its corners show around the
+// round part only: a cylinder or capsule counts as wide as that part (measured as a ball's
+// bounds are), so a long thin post is drawn as coarse as a thin ball, not as one as tall.
+float RoundRadius(PrimitiveType type, const glm::mat4& model, float boundsRadius) {
+    if (type != PrimitiveType::Cylinder && type != PrimitiveType::Capsule) return boundsRadius;
+    const float across =
+        std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));
+    return std::min(boundsRadius, glm::length(glm::vec3(0.5f)) * across);
+}
+
 }  // namespace
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : _backend(std::move(backend)) {
@@ -80,7 +90,8 @@ void Renderer::Present() {
     _backend->BeginFrame(setup);
     if (_backend->DrawsFrames()) {
         DrawCameras();
-        _ui.Clear();
+        _ui.Clear({0.0f, 0.0f, static_cast<float>(setup.screenSize.x),
+                   static_cast<float>(setup.screenSize.y)});
         UiPass::DrawAll(_ui);
         _stats.uiQuads = static_cast<int>(_ui.QuadCount());
         _backend->DrawUi(_ui);
@@ -189,7 +200,8 @@ void Renderer::DrawCamera(const Camera& camera, const Lighting& lighting) {
         }
         const float distance = glm::dot(center - pass.position, forward);
         if (r.DrawsPrimitive()) {
-            const float pixels = distance > radius ? radius * pixelsPerUnitAtOne / distance : 1e9f;
+            const float round = RoundRadius(r.primitive, model, radius);
+            const float pixels = distance > radius ? round * pixelsPerUnitAtOne / distance : 1e9f;
             mesh = Primitives::Get(r.primitive, Primitives::DetailFor(pixels)).get();
         }
         DrawItem item;

@@ -25,6 +25,17 @@ void UiBatch::Append(const std::array<UiVertex, 4>& corners, const Texture* text
     const bool clipped = !_clipStack.empty();
     const Rect clip = clipped ? _clipStack.back() : Rect{};
     if (clipped && clip.IsEmpty()) return;  // nothing of it can show
+    if (_bounded || clipped) {
+        glm::vec2 lo = corners[0].position, hi = lo;
+        for (const UiVertex& v : corners) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        const auto outside = [&](const Rect& r) {
+            return hi.x <= r.x || hi.y <= r.y || lo.x >= r.XMax() || lo.y >= r.YMax();
+        };
+        if ((_bounded && outside(_visible)) || (clipped && outside(clip))) return;
+    }
     const auto quad = static_cast<std::uint32_t>(QuadCount());
     if (_runs.empty() || _runs.back().texture != texture || _runs.back().clipped != clipped ||
         (clipped && _runs.back().clip != clip))
@@ -46,6 +57,13 @@ void UiBatch::Clear() {
     _vertices.clear();
     _runs.clear();
     _clipStack.clear();
+    _bounded = false;
+}
+
+void UiBatch::Clear(const Rect& visible) {
+    Clear();
+    _bounded = true;
+    _visible = visible;
 }
 
 }  // namespace Engine

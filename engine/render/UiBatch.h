@@ -58,14 +58,19 @@ public:
     std::size_t QuadCount() const { return _vertices.size() / 4; }
     bool IsEmpty() const { return _vertices.empty(); }
 
-    // Empties the batch, keeping its memory.
+    // Empties the batch, keeping its memory. Quads added after it that lie wholly outside
+    // `visible` (the picture, for the renderer) are dropped: a panel parked off screen then
+    // costs no vertices and splits no runs. Without it every quad is kept.
     void Clear();
+    void Clear(const Rect& visible);
 
 private:
     void Append(const std::array<UiVertex, 4>& corners, const Texture* texture);
     std::vector<UiVertex> _vertices;
     std::vector<Run> _runs;
     std::vector<Rect> _clipStack;
+    bool _bounded = false;
+    Rect _visible;
 };
 
 }  // namespace Engine

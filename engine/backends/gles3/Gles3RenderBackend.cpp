@@ -296,12 +296,12 @@ void Gles3RenderBackend::DrawCamera(const CameraPass& pass) {
     glFrontFace(GL_CW);  // see Mesh.h: with our left-handed world, fronts wind clockwise on screen
 
     glDisable(GL_BLEND);
-    DrawItems(pass.opaque, 0, false);
+    DrawItems(pass.opaque, 0);
     if (!pass.transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(pass.transparent, pass.opaque.size(), true);
+        DrawItems(pass.transparent, pass.opaque.size());
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -310,16 +310,16 @@ void Gles3RenderBackend::DrawCamera(const CameraPass& pass) {
     glBindVertexArray(0);
 }
 
-void Gles3RenderBackend::DrawItems(std::span<const DrawItem> items, std::size_t firstInstance,
-                                   bool oneByOne) {
+// Neighbours with the same mesh and program go in one instanced draw. Its instances are
+// drawn in order, so transparent neighbours (far to near) still blend as one by one.
+void Gles3RenderBackend::DrawItems(std::span<const DrawItem> items, std::size_t firstInstance) {
     for (std::size_t i = 0; i < items.size();) {
         const DrawItem& head = items[i];
         std::size_t end = i + 1;
         const SceneProgram& program = ProgramFor(head);
-        if (!oneByOne)
-            while (end < items.size() && items[end].mesh == head.mesh &&
-                   items[end].lit == head.lit && &ProgramFor(items[end]) == &program)
-                ++end;
+        while (end < items.size() && items[end].mesh == head.mesh && items[end].lit == head.lit &&
+               &ProgramFor(items[end]) == &program)
+            ++end;
         if (&program != _usedProgram) {
             program.program->Use();
             _usedProgram = &program;

@@ -74,7 +74,7 @@ private:
     GLuint Upload(const Texture& texture);
     void EnsureTarget(glm::ivec2 size);
     void ReleaseTarget();
-    void DrawItems(std::span<const DrawItem> items, std::size_t firstInstance, bool oneByOne);
+    void DrawItems(std::span<const DrawItem> items, std::size_t firstInstance);
     // The black that every frame starts from, unless a camera has cleared to its colour.
     void ClearPendingBlack();
 

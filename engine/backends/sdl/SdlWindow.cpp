@@ -51,8 +51,9 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) {
     // Touches and mouse stay separate: we map both to the pointer ourselves.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // EGL on X11 too, the same path as on phones.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // On X11, SDL takes GLX where it offers ES 3 contexts and EGL otherwise. Forcing EGL cost
+    // Mesa's software driver about 4 ms a frame under Xvfb: its EGL swap sends the picture
+    // through the X socket, its GLX swap through shared memory.
     KeepFrameBuffersInHeap();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("SDL video does not start");
 

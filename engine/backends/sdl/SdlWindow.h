@@ -1,4 +1,4 @@
-// The SDL window with its OpenGL ES 3.0 context (through EGL). Owns SDL's video subsystem
+// The SDL window with its OpenGL ES 3.0 context (EGL; GLX on X11). Owns SDL's video subsystem
 // for its lifetime; one exists at a time. Sizes: points are what SDL reports event positions
 // in, pixels are the drawable size (they differ on high-density screens).
 #pragma once

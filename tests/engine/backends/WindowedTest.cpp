@@ -160,6 +160,25 @@ TEST_F(Windowed, KnownColoursAppearWhereTheCameraPutsThem) {
     EXPECT_TRUE(Near(image, {95, 20}, {32, 64, 192}, 0));    // cut away
 }
 
+TEST_F(Windowed, TranslucentNeighboursOfOneMeshShareADrawAndStillBlendFarToNear) {
+    TR_REQUIRE_XVFB();
+    Open({360, 640});
+    Camera& camera = MakeCamera();
+    // Made near first: the renderer must put the far one under it.
+    Put(PrimitiveType::Quad, {0.5f, 0, 5}, {Byte(0, 0, 255, 128), Shading::Smooth, false})
+        .GetTransform()
+        .SetLocalScale(glm::vec3(2));
+    Put(PrimitiveType::Quad, {0, 0, 6}, {Byte(255, 0, 0, 128), Shading::Smooth, false})
+        .GetTransform()
+        .SetLocalScale(glm::vec3(2));
+
+    const Image image = Capture();
+    EXPECT_EQ(shell->GetRenderer().LastFrame().drawCalls, 1);
+    const auto at = [&](glm::vec3 world) { return glm::vec2(camera.WorldToScreenPoint(world)); };
+    EXPECT_TRUE(Near(image, at({-0.8f, 0, 6}), {144, 32, 96}, 3));  // red over the background
+    EXPECT_TRUE(Near(image, at({0.25f, 0, 5}), {72, 16, 176}, 3));  // blue over that
+}
+
 TEST_F(Windowed, LowerRenderingResolutionIsDrawnSmallAndScaledToFillTheWindow) {
     TR_REQUIRE_XVFB();
     Open({1080, 2340});

@@ -149,6 +149,30 @@ TEST_F(RendererTest, SmallRoundPrimitivesAreDrawnCoarserButOwnMeshesAsTheyAre) {
     }
 }
 
+TEST_F(RendererTest, LongRoundPrimitivesTakeTheirDetailFromHowWideTheyAre) {
+    struct Case {
+        PrimitiveType type;
+        glm::vec3 scale;
+        int detail;
+    };
+    const Case cases[] = {
+        {PrimitiveType::Cylinder, {0.1f, 10.0f, 0.1f}, Primitives::DetailLevels - 1},  // a post
+        {PrimitiveType::Capsule, {0.1f, 10.0f, 0.1f}, Primitives::DetailLevels - 1},
+        {PrimitiveType::Cylinder, {4.0f, 0.1f, 4.0f}, 0},  // a disc: wide, flat
+        {PrimitiveType::Sphere, {0.1f, 10.0f, 0.1f}, 0},   // a ball stretched is round along it
+    };
+    MakeCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        MeshRenderer& r = MakeRenderer("Round", {0, 0, 20}, Color::White(), c.type);
+        r.GetTransform().SetLocalScale(c.scale);
+        Frame();
+        ASSERT_EQ(Drawn().passes.at(0).opaque.size(), 1u);
+        EXPECT_EQ(Drawn().passes.at(0).opaque[0].mesh, Primitives::Get(c.type, c.detail).get());
+        r.Owner().SetActive(false);
+    }
+}
+
 TEST_F(RendererTest, TheFirstEnabledLightLightsTheScene) {
     MakeCamera();
     Frame();
@@ -194,7 +218,7 @@ struct RectDrawer : UiDrawer {
     bool leavesClipOpen = false;
     RectDrawer(Rect r, Color c) : rect(r), color(c) {}
     void DrawUi(UiBatch& batch) override {
-        if (leavesClipOpen) batch.PushClip({0, 0, 1, 1});
+        if (leavesClipOpen) batch.PushClip({0, 0, 20, 20});
         batch.AddRect(rect, color);
         if (throws) throw std::runtime_error("drawer broke");
     }
@@ -251,6 +275,27 @@ TEST(UiBatch, RunsSplitWhereTextureOrClipChange) {
     // Corners: bottom-left, top-left, top-right, bottom-right, with their texture coordinates.
     EXPECT_EQ(batch.Vertices()[8].position, glm::vec2(2, 0));
     EXPECT_EQ(batch.Vertices()[10].uv, glm::vec2(0.5f, 0.5f));
+}
+
+TEST(UiBatch, QuadsWhollyOutsideThePictureOrTheirClipAreDroppedAndSplitNoRun) {
+    Texture atlas(4, 4, TextureFormat::Alpha8);
+    UiBatch batch;
+    batch.Clear({0, 0, 100, 200});
+    batch.AddRect({10, 10, 5, 5}, Color::White(), &atlas);
+    batch.AddRect({10, -50, 20, 50}, Color::White());          // below, touching the edge
+    batch.AddRect({120, 10, 20, 20}, Color::White());          // to the right
+    batch.AddRect({95, 195, 20, 20}, Color::White(), &atlas);  // its corner shows
+    batch.PushClip({0, 0, 50, 50});
+    batch.AddRect({60, 60, 5, 5}, Color::White(), &atlas);  // on screen, outside its clip
+    batch.PopClip();
+
+    ASSERT_EQ(batch.QuadCount(), 2u);
+    ASSERT_EQ(batch.Runs().size(), 1u);  // the dropped ones split nothing
+    EXPECT_EQ(batch.Vertices()[4].position, glm::vec2(95, 195));
+
+    batch.Clear();  // unbounded again
+    batch.AddRect({120, 10, 20, 20}, Color::White());
+    EXPECT_EQ(batch.QuadCount(), 1u);
 }
 
 }  // namespace
