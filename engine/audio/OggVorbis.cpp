@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "engine/io/ContentFile.h"
 #include "engine/io/ContentLimits.h"
@@ -60,6 +59,7 @@ stb_vorbis* Open(const std::filesystem::path& file, OggFormat& format) {
     try {
         std::uintmax_t size = 0;
         FileDescriptor fd = OpenContentFile(file, Limits::SoundFileBytes, "sound files", size);
+        if (size == 0) throw WavError(label + ": empty file");
         stream = ::fdopen(fd.Get(), "rb");
         if (!stream) throw WavError(label + ": cannot be opened (" + std::strerror(errno) + ")");
         fd.Release();
@@ -84,41 +84,6 @@ OggFormat ReadOggFormat(const std::filesystem::path& file) {
     OggFormat format;
     stb_vorbis_close(Open(file, format));
     return format;
-}
-
-WavData ParseOgg(std::span<const std::uint8_t> bytes, const std::string& label) {
-    if (bytes.empty()) throw WavError(label + ": empty file");
-    int error = 0;
-    stb_vorbis* opened =
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
-    if (!opened) throw WavError(label + ": " + Reason(error));
-    const OggFormat format = FormatOf(opened, label);
-    std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> vorbis(opened, &stb_vorbis_close);
-
-    WavData data;
-    data.sampleRate = format.sampleRate;
-    data.channels = format.channels;
-    // The stream's length when its last page tells it; decoding goes on until the data ends.
-    std::vector<short> chunk(4096 * static_cast<std::size_t>(format.channels));
-    data.samples.reserve(format.frames * format.channels);
-    for (;;) {
-        const int got = stb_vorbis_get_samples_short_interleaved(
-            vorbis.get(), format.channels, chunk.data(), static_cast<int>(chunk.size()));
-        if (got <= 0) break;
-        data.samples.insert(data.samples.end(), chunk.begin(),
-                            chunk.begin() + static_cast<std::ptrdiff_t>(got) * format.channels);
-    }
-    error = stb_vorbis_get_error(vorbis.get());
-    if (error != VORBIS__no_error && error != VORBIS_unexpected_eof)
-        throw WavError(label + ": " + Reason(error));
-    if (format.frames > 0 && data.samples.size() < format.frames * format.channels)
-        throw WavError(label + ": " + Reason(VORBIS_unexpected_eof));
-    if (data.samples.empty()) throw WavError(label + ": holds no sound");
-    return data;
-}
-
-WavData ReadOgg(const std::filesystem::path& file) {
-    return ParseOgg(ReadAudioFileBytes(file), file.string());
 }
 
 OggStream::OggStream(const std::filesystem::path& file) : _file(file) {

@@ -1,6 +1,6 @@
 // Ogg Vorbis files, decoded with stb_vorbis: their format (read from the headers, and the
-// last page for the length), streams that decode as they are read, and whole decoding for
-// bytes already in memory. Mono or stereo, within the content limits for sound files.
+// last page for the length), and streams that decode as they are read. Mono or stereo, within
+// the content limits for sound files.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +8,9 @@
 #include <filesystem>
 #include <memory>
 #include <span>
-#include <string>
 
 #include "engine/audio/AudioStream.h"
-#include "engine/audio/WavFile.h"
+#include "engine/audio/WavFile.h"  // WavError
 
 struct stb_vorbis;
 
@@ -23,15 +22,10 @@ struct OggFormat {
     std::size_t frames = 0;
 };
 
-// Throws WavError naming the file when it is missing, not a regular file, past
+// Throws WavError naming the file when it is missing, not a regular file, empty, past
 // Limits::SoundFileBytes, not Ogg Vorbis, has more than two channels, a sample rate outside
 // the limits or no samples.
 OggFormat ReadOggFormat(const std::filesystem::path& file);
-
-// Every sample of a file, decoded now. Throws as ReadOggFormat, and for data that ends early.
-WavData ReadOgg(const std::filesystem::path& file);
-// The same from bytes already in memory; `label` names the source in error messages.
-WavData ParseOgg(std::span<const std::uint8_t> bytes, const std::string& label);
 
 class OggStream : public AudioStream {
 public:

@@ -159,18 +159,15 @@ WavData ParseWav(std::span<const std::uint8_t> bytes, const std::string& label) 
     return out;
 }
 
-std::vector<std::uint8_t> ReadAudioFileBytes(const std::filesystem::path& file) {
+WavData ReadWav(const std::filesystem::path& file) {
     std::string bytes;
     try {
         bytes = ReadContentFile(file, Limits::SoundFileBytes, "sound files");
     } catch (const ContentFileError& e) {
         throw WavError(e.what());  // "FILE: not found", "FILE: cannot be opened (...)", ...
     }
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-}
-
-WavData ReadWav(const std::filesystem::path& file) {
-    return ParseWav(ReadAudioFileBytes(file), file.string());
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    return ParseWav({data, bytes.size()}, file.string());
 }
 
 std::vector<std::uint8_t> EncodeWav(const WavData& data) {

@@ -28,9 +28,6 @@ struct WavData {
 // Limits::MinSampleRate to MaxSampleRate.
 void CheckSampleRate(long long rate, const std::string& label);
 
-// The whole of an audio file. Throws WavError naming the file when it is missing or unreadable.
-std::vector<std::uint8_t> ReadAudioFileBytes(const std::filesystem::path& file);
-
 // Reads integer PCM of 8, 16, 24 or 32 bits or IEEE float of 32 or 64 bits, mono or
 // stereo, plain or extensible format header. Unknown chunks are skipped. Float samples
 // beyond -1..1 (infinities too) are clipped to the 16-bit range. Refused with WavError:

@@ -2,10 +2,11 @@
 // fields, alone or in lists. A record type describes its fields once, by specialising
 // RecordFields; from then on FieldCodec reads it wherever it appears:
 //
+//     struct Lap { int runner = 0; float seconds = 0; };
 //     template <>
-//     struct Engine::RecordFields<Game::Lap> {
-//         static void Describe(RecordLayout<Game::Lap>& layout) {
-//             layout.Field("runner", &Game::Lap::runner).Field("seconds", &Game::Lap::seconds);
+//     struct Engine::RecordFields<Lap> {
+//         static void Describe(RecordLayout<Lap>& layout) {
+//             layout.Field("runner", &Lap::runner).Field("seconds", &Lap::seconds);
 //         }
 //     };
 //

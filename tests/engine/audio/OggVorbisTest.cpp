@@ -1,6 +1,6 @@
 // Ogg Vorbis clips: decoded to the samples they were made from (small fixtures made with sox),
-// whole or as a stream, refused with the file and the reason when broken, and found by the
-// clip library where a sounds folder holds them instead of WAV files.
+// as a stream, refused with the file and the reason when broken, and found by the clip library
+// where a sounds folder holds them instead of WAV files.
 #include "engine/audio/OggVorbis.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +19,20 @@ using Engine::WavError;
 const fs::path Fixtures = fs::path(TR_FIXTURES_DIR) / "sounds";
 
 // One channel of interleaved samples, as floats in -1..1.
-std::vector<float> Channel(const Engine::WavData& d, int channel) {
+std::vector<float> Channel(const std::vector<std::int16_t>& samples, int channels, int channel) {
     std::vector<float> out;
-    for (std::size_t i = channel; i < d.samples.size(); i += d.channels)
-        out.push_back(d.samples[i] / 32768.0f);
+    for (std::size_t i = channel; i < samples.size(); i += channels)
+        out.push_back(samples[i] / 32768.0f);
     return out;
+}
+
+// The rest of the stream, read in odd-sized pieces.
+std::vector<std::int16_t> ReadAll(Engine::OggStream& stream) {
+    const int channels = stream.Format().channels;
+    std::vector<std::int16_t> all, piece(1001 * channels);
+    while (const std::size_t frames = stream.Read(piece))
+        all.insert(all.end(), piece.begin(), piece.begin() + frames * channels);
+    return all;
 }
 
 struct DecodeCase {
@@ -39,26 +48,21 @@ class OggDecode : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(OggDecode, GivesTheSoundItWasMadeFrom) {
     const DecodeCase& c = GetParam();
-    const Engine::WavData d = Engine::ReadOgg(Fixtures / c.file);
-    EXPECT_EQ(d.sampleRate, c.rate);
-    ASSERT_EQ(d.channels, c.channels);
-    EXPECT_EQ(d.samples.size(), c.frames * c.channels) << "the stream's exact length is kept";
+    Engine::OggStream stream(Fixtures / c.file);
+    const Engine::OggFormat& f = stream.Format();
+    EXPECT_EQ(f.sampleRate, c.rate);
+    ASSERT_EQ(f.channels, c.channels);
+    EXPECT_EQ(f.frames, c.frames);
+    EXPECT_EQ(Engine::ReadOggFormat(Fixtures / c.file).frames, c.frames);
+    const std::vector<std::int16_t> samples = ReadAll(stream);
+    EXPECT_EQ(samples.size(), c.frames * c.channels) << "the stream's exact length is kept";
     for (int ch = 0; ch < c.channels; ++ch) {
-        const std::vector<float> s = Channel(d, ch);
-        EXPECT_NEAR(AudioTest::Frequency(s, d.sampleRate), c.hz[ch], 2.0) << "channel " << ch;
+        const std::vector<float> s = Channel(samples, c.channels, ch);
+        EXPECT_NEAR(AudioTest::Frequency(s, c.rate), c.hz[ch], 2.0) << "channel " << ch;
         EXPECT_NEAR(AudioTest::Peak(s), c.peak, 0.03) << "channel " << ch;
     }
-
-    // A stream read in odd-sized pieces gives the same samples, and again after a rewind.
-    Engine::OggStream stream(Fixtures / c.file);
-    EXPECT_EQ(stream.Format().frames, c.frames);
-    for (int pass = 0; pass < 2; ++pass) {
-        std::vector<std::int16_t> streamed, piece(1001 * c.channels);
-        while (const std::size_t frames = stream.Read(piece))
-            streamed.insert(streamed.end(), piece.begin(), piece.begin() + frames * c.channels);
-        EXPECT_EQ(streamed, d.samples) << "pass " << pass;
-        stream.Rewind();
-    }
+    stream.Rewind();
+    EXPECT_EQ(ReadAll(stream), samples) << "the same samples after a rewind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, OggDecode,
@@ -83,28 +87,17 @@ TEST(OggFile, BrokenFilesAreRefusedNamingTheFileAndTheReason) {
          {whole.begin(), whole.begin() + whole.size() / 2},
          "broken or cut-short Vorbis headers"},
     };
-    for (const Case& c : cases) {
-        try {
-            const Engine::WavData d = Engine::ParseOgg(c.bytes, "sounds/x.ogg");
-            ADD_FAILURE() << c.name << ": decoded " << d.samples.size() << " samples";
-        } catch (const WavError& e) {
-            const std::string message = e.what();
-            EXPECT_EQ(message.rfind("sounds/x.ogg: ", 0), 0u) << c.name << ": " << message;
-            EXPECT_NE(message.find(c.reason), std::string::npos) << c.name << ": " << message;
-        }
-    }
-    EXPECT_THROW(Engine::ReadOgg(Fixtures / "missing.ogg"), WavError);
-
-    // Streams open by file name: the same refusals, naming the file.
     TestSupport::TempFolder folder("ogg-broken");
+    const fs::path path = folder / "x.ogg";
     for (const Case& c : cases) {
-        const fs::path path = folder / "x.ogg";
         TestSupport::WriteBytes(path, std::string(c.bytes.begin(), c.bytes.end()));
         try {
             Engine::OggStream stream(path);
             ADD_FAILURE() << c.name << ": opened";
         } catch (const WavError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(path.string() + ": ", 0), 0u) << c.name;
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind(path.string() + ": ", 0), 0u) << c.name << ": " << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << c.name << ": " << message;
         }
     }
     EXPECT_THROW(Engine::OggStream(folder.path), WavError) << "a folder is no sound file";
