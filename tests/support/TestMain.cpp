@@ -3,6 +3,10 @@
 // so nothing a test writes lands beside other people's files. After each test the root must
 // be empty again: a test that leaves anything behind is named, its leftovers are removed,
 // and the program fails. The root itself goes when the program ends.
+//
+// Nothing of the caller's sound setup reaches a test: OpenAL Soft is given no driver at all
+// (the loopback device needs no backend), in this process and in every game it starts, so no
+// sound server's client library is loaded, makes runtime folders or reads the caller's home.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -51,6 +55,8 @@ int main(int argc, char** argv) {
         made.path.clear();  // kept until the end of the program
     }
     ::setenv("TMPDIR", root.c_str(), 1);
+    ::setenv("ALSOFT_DRIVERS", "none", 1);  // no such driver: no device opens
+    ::unsetenv("ALSOFT_CONF");
 
     auto* check = new TemporaryRoot(root);
     testing::UnitTest::GetInstance()->listeners().Append(check);  // gtest owns it
