@@ -177,7 +177,9 @@ TEST(PreferenceStoreKill, EveryKillLeavesTheLastConfirmedOrTheSavingValue) {
         const int last = announced.back();
         ASSERT_TRUE(value == last || value == last - 1)
             << "stored " << value << ", last announced " << last;
-        if (!confirmed.empty()) ASSERT_GE(value, confirmed.back()) << "a confirmed save was lost";
+        if (!confirmed.empty()) {
+            ASSERT_GE(value, confirmed.back()) << "a confirmed save was lost";
+        }
         (value == last ? killedAfterRename : killedBeforeRename)++;
         ASSERT_EQ(TestSupport::Entries(folder.path), std::vector<std::string>{"prefs.json"})
             << "opening must clear the killed save's temporary file";
