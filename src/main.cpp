@@ -87,7 +87,7 @@ public:
     Modules(Engine::World& world, Engine::FrameLoop& loop, bool headless)
         : _loop(loop),
           _audio(headless ? Engine::CreateNullAudioOutput()
-                             : Engine::Platform::CreateDeviceAudioOutput()),
+                          : Engine::Platform::CreateDeviceAudioOutput()),
           _tweens(world),
           _animators(world) {
         for (Engine::FrameSystem* s : Systems()) _loop.AddSystem(*s);
@@ -97,6 +97,9 @@ public:
     }
     Modules(const Modules&) = delete;
     Modules& operator=(const Modules&) = delete;
+
+    // A device was asked for and none opened: the game plays on the null output.
+    bool Silent() { return _audio.Output().Name() == "null"; }
 
 private:
     std::array<Engine::FrameSystem*, 5> Systems() {
@@ -225,13 +228,21 @@ int main(int argc, char** argv) {
     // The shell comes before the scene, so that the scene's components see the screen.
     std::unique_ptr<Engine::Shell> shell;
     try {
-        shell = Engine::Shell::Create(
-            {.headless = o.headless, .size = *size, .title = "Tangle Race"}, loop);
+        shell = Engine::Shell::Create({.headless = o.headless,
+                                       .size = *size,
+                                       .title = "Tangle Race",
+                                       .offscreenAllowed = !o.screenshot.empty()},
+                                      loop);
+    } catch (const Engine::NoDisplayError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cannot open the window: %s\n", e.what());
         return 3;
     }
     Modules modules(world, loop, o.headless);
+    if (!o.headless && modules.Silent())
+        std::fprintf(stderr, "no sound device: the game plays silently\n");
     std::unique_ptr<Game::PlayTools> tools;
     try {
         tools = std::make_unique<Game::PlayTools>(play, loop, o.seed);

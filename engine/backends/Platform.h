@@ -22,7 +22,7 @@ std::unique_ptr<AudioOutput> CreateDeviceAudioOutput();
 
 // What the platform module hands the loader (PlatformModule.cpp, PlatformLoader.cpp).
 struct ModuleEntry {
-    static constexpr int CurrentVersion = 1;
+    static constexpr int CurrentVersion = 2;
     int version = CurrentVersion;
     std::unique_ptr<Shell> (*createWindowedShell)(const ShellOptions&, FrameLoop&) = nullptr;
     std::unique_ptr<AudioOutput> (*createDeviceAudioOutput)() = nullptr;

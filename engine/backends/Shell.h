@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -26,6 +27,16 @@ struct ShellOptions {
     // The window's size in points, scaled down to fit the desktop; headless, the screen's.
     glm::ivec2 size{720, 1280};
     std::string title;
+    // Windowed: with no display to reach, draw off screen (for screenshots) instead of
+    // refusing with NoDisplayError.
+    bool offscreenAllowed = false;
+};
+
+// A window was asked for and no display can be reached (no X or Wayland display). The
+// message says which and what to do instead.
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 struct RunOptions {
@@ -38,7 +49,8 @@ struct RunOptions {
 
 class Shell {
 public:
-    // Throws std::runtime_error when the window or its GL context cannot be made.
+    // Throws NoDisplayError when no display can be reached (and off screen is not allowed),
+    // std::runtime_error when the window or its GL context cannot be made.
     static std::unique_ptr<Shell> Create(const ShellOptions& options, FrameLoop& loop);
     virtual ~Shell() = default;
 

@@ -12,6 +12,7 @@
 
 #include "engine/backends/null/NullAudioOutput.h"
 #include "engine/backends/openal/AlOutput.h"
+#include "engine/backends/openal/QuietSoundLibraries.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -72,6 +73,7 @@ private:
 
 std::unique_ptr<AudioOutput> CreateOpenAlOutput() {
     static bool warned = false;
+    QuietSoundLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device) {
         try {

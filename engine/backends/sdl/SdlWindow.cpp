@@ -1,11 +1,13 @@
 #include "engine/backends/sdl/SdlWindow.h"
 
 #include "engine/backends/ForeignAllocations.h"
+#include "engine/backends/Shell.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #if defined(__GLIBC__)
@@ -32,6 +34,34 @@ void KeepFrameBuffersInHeap() {
 #endif
 }
 
+bool NoDisplayNamed() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return !(x11 && *x11) && !(wayland && *wayland);
+}
+
+// What the player reads when no display answers: which one was tried, and what to do.
+std::string NoDisplayMessage() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string tried;
+    if (x11 && *x11) tried = "cannot reach the X display \"" + std::string(x11) + "\" (DISPLAY)";
+    if (wayland && *wayland)
+        tried += (tried.empty() ? "cannot reach" : " or") + std::string(" the Wayland display \"") +
+                 wayland + "\" (WAYLAND_DISPLAY)";
+    if (tried.empty()) tried = "no display to open the window on (DISPLAY is not set)";
+    return tried +
+           ": play without a window with --headless --frames N, or on a virtual display "
+           "with xvfb-run";
+}
+
+bool FellBackOffscreen() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return current && std::string(current) == "offscreen" &&
+           !(asked && std::string(asked) == "offscreen");
+}
+
 glm::ivec2 FitToDesktop(glm::ivec2 size) {
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "offscreen" || driver == "dummy") return size;  // no desktop to fit
@@ -55,7 +85,19 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) {
     // Mesa's software driver about 4 ms a frame under Xvfb: its EGL swap sends the picture
     // through the X socket, its GLX swap through shared memory.
     KeepFrameBuffersInHeap();
+#ifndef __ANDROID__
+    // With no display named there is nothing to try but off screen: say so before SDL probes
+    // (its Wayland probe writes its own complaint to standard error).
+    if (!std::getenv("SDL_VIDEODRIVER") && NoDisplayNamed()) {
+        if (!options.offscreenAllowed) throw NoDisplayError(NoDisplayMessage());
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("SDL video does not start");
+    if (!options.offscreenAllowed && FellBackOffscreen()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw NoDisplayError(NoDisplayMessage());
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

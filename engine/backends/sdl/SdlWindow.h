@@ -16,11 +16,15 @@ struct SdlWindowOptions {
     glm::ivec2 size{720, 1280};  // points
     std::string title;
     bool fitToDesktop = true;  // scale down, keeping the aspect, until it fits the desktop
+    // SDL falls back to drawing off screen when no display answers; without this, that
+    // fallback throws NoDisplayError. Asking for it (SDL_VIDEODRIVER=offscreen) is no fallback.
+    bool offscreenAllowed = false;
 };
 
 class SdlWindow {
 public:
-    // Throws std::runtime_error (with SDL's reason) when no window or context can be made.
+    // Throws NoDisplayError (see the options), or std::runtime_error (with SDL's reason) when
+    // no window or context can be made.
     explicit SdlWindow(const SdlWindowOptions& options);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;

@@ -28,7 +28,7 @@ class WindowedShell final : public Shell {
 public:
     WindowedShell(const ShellOptions& options, FrameLoop& loop)
         : _loop(loop),
-          _window({options.size, options.title, true}),
+          _window({options.size, options.title, true, options.offscreenAllowed}),
           _display(_window.DrawableSize(), _window.RefreshRate()),
           _renderer(std::make_unique<Gles3RenderBackend>([this] { _window.Swap(); })),
           _events(_display, [this] {

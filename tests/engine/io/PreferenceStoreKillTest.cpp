@@ -54,14 +54,16 @@ constexpr int Untouched = 7;
     }
 }
 
-// Reads one announcement; none when the pipe closed (the child is gone) or, with a deadline,
-// when it passed first.
-std::optional<int> ReadOne(int fd, std::optional<Clock::time_point> deadline = std::nullopt) {
+constexpr Clock::time_point Never = Clock::time_point::max();
+
+// Reads one announcement; none when the pipe closed (the child is gone) or when the deadline
+// passed first.
+std::optional<int> ReadOne(int fd, Clock::time_point deadline = Never) {
     for (;;) {
         int timeout = -1;
-        if (deadline) {
+        if (deadline != Never) {
             const auto left =
-                std::chrono::duration_cast<std::chrono::microseconds>(*deadline - Clock::now());
+                std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
             if (left.count() <= 0) return std::nullopt;
             timeout = static_cast<int>((left.count() + 999) / 1000);
         }
@@ -140,10 +142,10 @@ TEST(PreferenceStoreKill, EveryKillLeavesTheLastConfirmedOrTheSavingValue) {
             if (!value) return false;
             announced.push_back(*value);
             const Clock::time_point began = Clock::now();
-            const std::optional<Clock::time_point> killAt =
-                killInside ? std::optional(began + std::chrono::duration_cast<Clock::duration>(
-                                                       TypicalSave(saves) * partOfASave(random)))
-                           : std::nullopt;
+            const Clock::time_point killAt =
+                killInside ? began + std::chrono::duration_cast<Clock::duration>(
+                                         TypicalSave(saves) * partOfASave(random))
+                           : Never;
             if (const std::optional<int> done = ReadOne(announce[0], killAt)) {
                 EXPECT_EQ(*done, -*value) << "a save was confirmed out of turn";
                 confirmed.push_back(*value);
