@@ -22,6 +22,9 @@ inline constexpr std::size_t SceneComponents = 200'000;
 // Templates instancing templates: an instance inside a template inside the scene is level 2.
 inline constexpr int TemplateDepth = 16;
 
+// --- recorded pointer input (--input): a file within ContentFileBytes ---------------------
+inline constexpr std::size_t PointerInputLineBytes = 1024;  // each line
+
 // --- pictures --------------------------------------------------------------------------------
 // PNG is the only image format read; the size is checked from the header before decoding.
 inline constexpr std::uintmax_t ImageFileBytes = 16 * MiB;

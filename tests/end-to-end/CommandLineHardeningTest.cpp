@@ -50,7 +50,8 @@ const Refused RefusedCases[] = {
     {"HeadlessWithoutFrames", "--headless --frames 0", 1,
      "--headless needs --frames N with N of 1 or more"},
     {"HeadlessNoFrameFlag", "--headless", 1, "--headless needs --frames N"},
-    {"NegativeFrames", "--headless --frames -1", 1, "--frames: expected 0 or more, got -1"},
+    {"NegativeFrames", "--headless --frames -1", 1,
+     "--frames: expected a whole number from 0 to 9223372036854775807, got \"-1\""},
     // sscanf once overflowed on this.
     {"SizePastAnInt", "--headless --frames 1 --size 99999999999x2", 1,
      "--size: expected WIDTHxHEIGHT, each from 1 to 16384"},

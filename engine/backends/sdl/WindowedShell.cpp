@@ -4,6 +4,7 @@
 #include "engine/backends/sdl/WindowedShell.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -100,16 +101,18 @@ private:
         std::this_thread::sleep_until(deadline);
     }
 
+    // A failure is printed whether or not logging is on: the run's one output is missing.
     int WriteScreenshot(const std::filesystem::path& file) {
         std::optional<Image> image = _renderer.TakeCapture();
         if (!image) {
-            Log::Error("the window's pixels could not be read for {}", file.string());
+            std::fprintf(stderr, "the window's pixels could not be read for %s\n",
+                         file.string().c_str());
             return 1;
         }
         try {
             SavePng(*image, file);
         } catch (const std::exception& e) {
-            Log::Error("{}", e.what());
+            std::fprintf(stderr, "%s\n", e.what());
             return 1;
         }
         Log::Info("screenshot {} x {} written to {}", image->width, image->height, file.string());
