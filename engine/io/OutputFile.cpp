@@ -84,8 +84,12 @@ int WriteAll(int fd, std::string_view bytes) {
 
 void WriteOutputFile(const fs::path& file, std::string_view kind, std::string_view bytes) {
     FileDescriptor fd = OpenOutputFile(file, kind);
-    if (const int error = WriteAll(fd.Get(), bytes)) Fail(file, kind, std::strerror(error));
-    if (const int error = fd.Close()) Fail(file, kind, std::strerror(error));
+    int error = WriteAll(fd.Get(), bytes);
+    if (const int closing = fd.Close(); !error) error = closing;
+    if (!error) return;
+    // A cut file would pass for the whole one (a PNG missing its lower rows).
+    ::unlink(file.c_str());
+    Fail(file, kind, std::strerror(error));
 }
 
 }  // namespace Engine

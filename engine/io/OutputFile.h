@@ -30,8 +30,8 @@ FileDescriptor OpenOutputFile(const std::filesystem::path& file, std::string_vie
 // Writes all `bytes`, resuming after short writes and interruptions. Returns 0 or the errno
 // of the write that failed (ENOSPC on a full disk).
 int WriteAll(int fd, std::string_view bytes);
-// Opens, writes the whole of `bytes` and closes `file`, checking each step. Throws
-// std::runtime_error as OpenOutputFile, naming the step that failed.
+// Opens, writes the whole of `bytes` and closes `file`, checking each step; a file that
+// could not be written whole is removed. Throws std::runtime_error as OpenOutputFile.
 void WriteOutputFile(const std::filesystem::path& file, std::string_view kind,
                      std::string_view bytes);
 
