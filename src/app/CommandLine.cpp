@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -26,8 +27,8 @@ struct Refusal {
 };
 
 [[noreturn]] void Refuse(std::string_view flag, std::string_view expected, std::string_view got) {
-    throw Refusal{
-        fmt::format("{}: expected {}, got {}", flag, expected, Engine::QuotedPrefix(got))};
+    throw Refusal{fmt::format("{}: expected {}, got {}", flag, expected,
+                              got.empty() ? "nothing" : Engine::QuotedPrefix(got))};
 }
 
 // Whole numbers in full: no sign the type cannot hold, no fraction, no exponent, nothing after.
@@ -71,9 +72,38 @@ glm::ivec2 Size(const std::string& text) {
     return {side(text.substr(0, x)), side(text.substr(x + 1))};
 }
 
-// The flags' texts, converted and checked after CLI11 has split them.
-struct Texts {
-    std::string frames, seed, size = "720x1280", cpuMHz, stats, autoplayDelay;
+// The flags whose values are numbers: each converts its text into the options or refuses it.
+struct NumberFlag {
+    const char* flag;
+    void (*convert)(const std::string& text, CommandLine& o);
+};
+const NumberFlag Numbers[] = {
+    {"--frames",
+     [](const std::string& t, CommandLine& o) {
+         o.frames = WholeNumber<long>("--frames", t, 0, std::numeric_limits<long>::max());
+     }},
+    {"--seed",
+     [](const std::string& t, CommandLine& o) {
+         o.seed =
+             WholeNumber<std::uint64_t>("--seed", t, 0, std::numeric_limits<std::uint64_t>::max());
+     }},
+    {"--size", [](const std::string& t, CommandLine& o) { o.size = Size(t); }},
+    {"--cpu-mhz",
+     [](const std::string& t, CommandLine& o) {
+         o.cpuMHz = WholeNumber<int>("--cpu-mhz", t, 0, Flags::MaxCpuMHz);
+     }},
+    // A bare --stats has no text: a report at exit only.
+    {"--stats",
+     [](const std::string& t, CommandLine& o) {
+         o.stats = t.empty() ? 0.0
+                             : Seconds("--stats", t, Flags::MaxStatsSeconds,
+                                       "nothing (a report at exit) or ");
+     }},
+    {"--autoplay-delay",
+     [](const std::string& t, CommandLine& o) {
+         o.play.autoplayDelay =
+             static_cast<float>(Seconds("--autoplay-delay", t, Flags::MaxAutoplayDelay));
+     }},
 };
 
 // Outputs must not be the preference file, the input, or one another: each would be
@@ -108,26 +138,13 @@ void CheckOutputs(const CommandLine& o) {
     }
 }
 
-void Convert(const CLI::App& app, const Texts& t, CommandLine& o) {
+void Convert(const CLI::App& app, std::map<std::string, std::string>& texts, CommandLine& o) {
     // Every flag once: a second one would silently win or be dropped.
     for (const CLI::Option* option : app.get_options())
         if (option->count() > 1)
             throw Refusal{option->get_name() + ": given twice; expected it once"};
-    if (app.count("--frames"))
-        o.frames = WholeNumber<long>("--frames", t.frames, 0, std::numeric_limits<long>::max());
-    if (app.count("--seed"))
-        o.seed = WholeNumber<std::uint64_t>("--seed", t.seed, 0,
-                                            std::numeric_limits<std::uint64_t>::max());
-    o.size = Size(t.size);
-    if (app.count("--cpu-mhz"))
-        o.cpuMHz = WholeNumber<int>("--cpu-mhz", t.cpuMHz, 0, Flags::MaxCpuMHz);
-    if (app.count("--stats"))
-        o.stats = t.stats.empty() ? 0.0
-                                  : Seconds("--stats", t.stats, Flags::MaxStatsSeconds,
-                                            "nothing (a report at exit) or ");
-    if (app.count("--autoplay-delay"))
-        o.play.autoplayDelay = static_cast<float>(
-            Seconds("--autoplay-delay", t.autoplayDelay, Flags::MaxAutoplayDelay));
+    for (const NumberFlag& n : Numbers)
+        if (app.count(n.flag)) n.convert(texts[n.flag], o);
     if (o.headless && o.frames < 1)
         // Nothing would ever end a headless run: it has no window to close.
         throw Refusal{"--headless needs --frames N with N of 1 or more"};
@@ -147,6 +164,19 @@ std::string OneLine(const CLI::ParseError& e, const CLI::App& app) {
     }
     std::string line = e.what();
     if (const std::size_t eol = line.find('\n'); eol != std::string::npos) line.resize(eol);
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {  // a flag without its value
+        const std::string flag = line.substr(0, line.find(':'));
+        for (const NumberFlag& n : Numbers) {
+            if (flag != n.flag) continue;
+            try {
+                CommandLine ignored;
+                n.convert("", ignored);
+            } catch (const Refusal& r) {
+                return r.line;
+            }
+        }
+        return flag + ": expected a value, got nothing";
+    }
     return line;
 }
 
@@ -155,31 +185,32 @@ std::string OneLine(const CLI::ParseError& e, const CLI::App& app) {
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     ParsedCommandLine parsed;
     CommandLine& o = parsed.options;
-    Texts t;
+    std::map<std::string, std::string> texts;  // of the number flags, converted once parsed
+    texts["--size"] = "720x1280";
     std::string prefs;
     CLI::App app{
         "Tangle Race: five runners, tangle boards in every lane, and a puzzle to clear yours."};
     app.add_flag("--headless", o.headless,
                  "Run without window, audio device or input, at a fixed time step");
-    app.add_option("--frames", t.frames,
+    app.add_option("--frames", texts["--frames"],
                    "Run this many frames, then exit (0: until the window closes; headless "
                    "runs need 1 or more)");
     app.add_option("--scene", o.scene, "Scene file, relative to the content folder or absolute")
         ->capture_default_str();
-    app.add_option("--seed", t.seed,
+    app.add_option("--seed", texts["--seed"],
                    "Seed of the random numbers, 0 to 2^64-1 (default: a new one each run)");
     app.add_option("--prefs", prefs, "Preference store file (default: the user's data folder)");
     app.add_option("--content", o.content,
                    "Content folder (default: content beside the executable)");
     app.add_flag("--log", o.log, "Keep logging on even where the game switches it off");
     app.add_option(
-           "--size", t.size,
+           "--size", texts["--size"],
            "Window size WxH in points, scaled down to fit the desktop (headless: the screen)")
         ->capture_default_str();
     app.add_option(
         "--screenshot", o.screenshot,
         "After the frames of --frames (or the first), write the window to this PNG and exit");
-    app.add_option("--cpu-mhz", t.cpuMHz,
+    app.add_option("--cpu-mhz", texts["--cpu-mhz"],
                    "Report this processor frequency in MHz (0 to 100000) instead of the "
                    "system's");
     app.add_option("--gpu-name", o.gpuName, "Report this GPU name instead of the renderer's");
@@ -191,7 +222,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     CLI::Option* autoplay = app.add_flag(
         "--autoplay", o.play.autoplay,
         "Let the bot play: it taps the puzzle's pieces and slots and the result button");
-    app.add_option("--autoplay-delay", t.autoplayDelay,
+    app.add_option("--autoplay-delay", texts["--autoplay-delay"],
                    "Seconds of game time (0 to 3600, default 0.4) the bot waits before each tap")
         ->needs(autoplay);
     app.add_option("--input", o.play.input,
@@ -202,7 +233,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     app.add_option("--trace", o.play.trace,
                    "Write one JSON line per event of the game (states, stops, moves, payouts, "
                    "fades, sounds, saves) to this file");
-    app.add_option("--stats", t.stats,
+    app.add_option("--stats", texts["--stats"],
                    "Print frame time percentiles, the frame steps, draws, allocations and peak "
                    "memory at exit (and every N seconds, 0 to 86400, with a value) to standard "
                    "error")
@@ -215,7 +246,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     try {
         app.parse(argc, argv);
         o.prefs = prefs;
-        Convert(app, t, o);
+        Convert(app, texts, o);
     } catch (const CLI::CallForHelp& e) {
         parsed.exitNow = static_cast<ExitStatus>(app.exit(e));
     } catch (const CLI::ParseError& e) {

@@ -101,19 +101,21 @@ private:
         std::this_thread::sleep_until(deadline);
     }
 
-    // A failure is printed whether or not logging is on: the run's one output is missing.
     int WriteScreenshot(const std::filesystem::path& file) {
-        std::optional<Image> image = _renderer.TakeCapture();
-        if (!image) {
-            std::fprintf(stderr, "the window's pixels could not be read for %s\n",
-                         file.string().c_str());
+        // Said whether or not logging is on: the run's one output is missing.
+        const auto fail = [](const std::string& line) {
+            if (Log::IsEnabled())
+                Log::Error("{}", line);
+            else
+                std::fprintf(stderr, "%s\n", line.c_str());
             return 1;
-        }
+        };
+        std::optional<Image> image = _renderer.TakeCapture();
+        if (!image) return fail("the window's pixels could not be read for " + file.string());
         try {
             SavePng(*image, file);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 1;
+            return fail(e.what());
         }
         Log::Info("screenshot {} x {} written to {}", image->width, image->height, file.string());
         return 0;
