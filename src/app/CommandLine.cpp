@@ -159,7 +159,8 @@ std::string OneLine(const CLI::ParseError& e, const CLI::App& app) {
     if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
         const std::vector<std::string> extras = app.remaining();
         const std::string first = extras.empty() ? "" : extras.front();
-        if (first.rfind("-", 0) == 0) return first + ": no such flag (--help lists every flag)";
+        if (first.rfind("-", 0) == 0 && first.size() <= 40)
+            return Engine::Printable(first) + ": no such flag (--help lists every flag)";
         return Engine::QuotedPrefix(first) + ": not a flag (--help lists every flag)";
     }
     std::string line = e.what();

@@ -3,14 +3,13 @@
 // each is now refused before the run with one line naming the flag, or ends the run with
 // status 1 naming the file, and the preference file keeps its balance.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "support/FullDisk.h"
 #include "support/GameProcess.h"
 #include "support/TempFolder.h"
 
@@ -127,28 +126,6 @@ TEST_F(OutputPathsTest, AnInputLineTooLongIsRefusedQuotingItsStartOnly) {
     EXPECT_LT(r.output.size(), 1000u) << "the line was echoed";
 }
 
-// Writes past `bytes` fail as on a full disk (EFBIG instead of ENOSPC), for this process and
-// the game it starts; the signal that would end the game instead is ignored for the while.
-class FullDisk {
-public:
-    explicit FullDisk(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &_saved);
-        _signal = ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, _saved.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FullDisk() {
-        ::setrlimit(RLIMIT_FSIZE, &_saved);
-        ::signal(SIGXFSZ, _signal);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    rlimit _saved{};
-    sighandler_t _signal{};
-};
-
 struct FullDiskCase {
     const char* name;
     const char* args;  // "FILE" is the output's path; the prefs flag is added
@@ -185,7 +162,7 @@ TEST_P(OutputOnAFullDisk, EndsTheRunWithStatusOneNamingTheFile) {
     message.replace(message.find("FILE"), 4, file.string());
     TestSupport::GameRun r;
     {
-        const FullDisk full(c.room);
+        const TestSupport::FullDisk full(c.room);
         r = RunGame(args + " --prefs " + (dir / "prefs.json").string(), c.environment, 300);
     }
     EXPECT_EQ(r.status, 1) << r.output;
