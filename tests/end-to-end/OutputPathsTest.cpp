@@ -144,8 +144,8 @@ const FullDiskCase FullDisks[] = {
      "cannot write the trace file FILE: File too large", false, 2048},
     {"Record", "--headless --frames 1400 --autoplay --seed 7 --record FILE", "",
      "cannot write the pointer input file FILE: File too large", false, 200},
-    // SDL's off-screen driver draws without any display.
-    {"Screenshot", "--frames 2 --screenshot FILE", "SDL_VIDEODRIVER=offscreen",
+    // SDL's off-screen driver draws without any display; no sound server is needed either.
+    {"Screenshot", "--frames 2 --screenshot FILE", "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null",
      "cannot write the PNG file FILE: File too large", true, 2048},
 };
 
