@@ -194,8 +194,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     app.add_flag("--headless", o.headless,
                  "Run without window, audio device or input, at a fixed time step");
     app.add_option("--frames", texts["--frames"],
-                   "Run this many frames, then exit (0: until the window closes; headless "
-                   "runs need 1 or more)");
+                   "Run this many frames, 0 to 2^63-1, then exit (0: until the window closes; "
+                   "headless runs need 1 or more)");
     app.add_option("--scene", o.scene, "Scene file, relative to the content folder or absolute")
         ->capture_default_str();
     app.add_option("--seed", texts["--seed"],
@@ -240,6 +240,15 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                    "error")
         ->expected(0, 1)
         ->default_str("0");
+    for (const char* flag : {"--frames", "--seed", "--cpu-mhz"})
+        app.get_option(flag)->type_name("N");
+    for (const char* flag : {"--stats", "--autoplay-delay"})
+        app.get_option(flag)->type_name("SECONDS");
+    app.get_option("--size")->type_name("WxH");
+    for (const char* flag :
+         {"--scene", "--prefs", "--screenshot", "--input", "--record", "--trace"})
+        app.get_option(flag)->type_name("FILE");
+    app.get_option("--content")->type_name("FOLDER");
     // A repeated option is kept, so that Convert can refuse it by name.
     for (CLI::Option* option : app.get_options())
         option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
