@@ -30,6 +30,8 @@ inline constexpr int ObjectsMadeByACount = 256;  // scene objects made from one 
 inline constexpr int PooledAudioSources = 64;    // sound sources one component may add
 // Entries of a list field (links, clips, effects): each is walked, loaded or run.
 inline constexpr int ListFieldEntries = 1'024;
+// A text label's text in a scene: each character is laid out and drawn.
+inline constexpr int LabelTextBytes = 65'536;
 
 // --- recorded pointer input (--input): a file within ContentFileBytes ---------------------
 inline constexpr std::size_t PointerInputLineBytes = 1024;  // each line

@@ -69,9 +69,9 @@ public:
         return *this;
     }
 
-    // A field with a content limit: a number within [min, max], or a list of min to max
-    // entries. For counts that make scene objects or work (engine/io/ContentLimits.h); a
-    // value outside is a FieldError, so the scene is refused.
+    // A field with a content limit: a number within [min, max], or a list (entries) or a
+    // text (bytes) of min to max. For counts that make scene objects or work
+    // (engine/io/ContentLimits.h); a value outside is a FieldError, so the scene is refused.
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member, std::int64_t min, std::int64_t max) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the registered type");
@@ -131,7 +131,8 @@ private:
         } else {
             if (value.size() < static_cast<std::size_t>(min) ||
                 value.size() > static_cast<std::size_t>(max))
-                throw past(std::to_string(value.size()) + " entries");
+                throw past(std::to_string(value.size()) +
+                           (std::is_same_v<M, std::string> ? " bytes" : " entries"));
         }
     }
 

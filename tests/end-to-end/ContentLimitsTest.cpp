@@ -15,10 +15,25 @@ namespace fs = std::filesystem;
 
 struct SceneCase {
     const char* name;
-    const char* file;  // under tests/fixtures/hardening/scenes; "" for the list written below
+    const char* file;  // under tests/fixtures/hardening/scenes, or nullptr: `make` writes one
     int status;
     const char* message;  // after "FILE: "
+    std::string (*make)() = nullptr;
 };
+
+// Scenes too big to keep as fixtures.
+std::string LongList() {
+    std::string list = "null";
+    for (int i = 1; i < 1025; ++i) list += ", null";
+    return R"({"objects": [{"name": "Hider", "components": [)"
+           R"({"type": "Game.HideWhileActive", "objHiddenList": [)" +
+           list + "]}]}]}";
+}
+std::string LongLabel() {
+    return R"({"objects": [{"name": "Label", "components": [{"type": "Engine.TextLabel", )"
+           R"("text": ")" +
+           std::string(65537, 'a') + R"("}]}]})";
+}
 void PrintTo(const SceneCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -30,9 +45,15 @@ const SceneCase Scenes[] = {
     {"TenThousandEffectSources", "effect-sources-past-limit.json", 2,
      "object 'Audio', component Game.AudioManager, field \"MaxSE\": 100000, past the limit of 0 "
      "to 64"},
-    {"ListPastItsLimit", "", 2,
+    {"ListPastItsLimit", nullptr, 2,
      "object 'Hider', component Game.HideWhileActive, field \"objHiddenList\": 1025 entries, past "
-     "the limit of 0 to 1024"},
+     "the limit of 0 to 1024",
+     &LongList},
+    // 4 MB of text took seconds and 400 MB to lay out.
+    {"LabelTextPastItsLimit", nullptr, 2,
+     "object 'Label', component Engine.TextLabel, field \"text\": 65537 bytes, past the limit of "
+     "0 to 65536",
+     &LongLabel},
     {"PuzzleWithThreeRopes", "unsolvable-short-rope-list.json", 0,
      "object 'Puzzle', component Game.RopeGameController: ropeList holds 3 ropes, but the "
      "solution test needs 4: the puzzle can never be solved"},
@@ -48,15 +69,11 @@ protected:
 
 TEST_P(SceneContentLimit, IsReportedAtLoadNamingTheFileObjectComponentAndField) {
     const SceneCase& c = GetParam();
-    fs::path scene = fs::path(TR_FIXTURES_DIR "/hardening/scenes") / c.file;
-    if (std::string(c.file).empty()) {
-        scene = folder.path / "long-list.json";
-        std::string list = "null";
-        for (int i = 1; i < 1025; ++i) list += ", null";
-        TestSupport::WriteBytes(scene, R"({"objects": [{"name": "Hider", "components": [)"
-                                       R"({"type": "Game.HideWhileActive", "objHiddenList": [)" +
-                                           list + "]}]}]}");
-    }
+    fs::path scene = folder.path / "scene.json";
+    if (c.file)
+        scene = fs::path(TR_FIXTURES_DIR "/hardening/scenes") / c.file;
+    else
+        TestSupport::WriteBytes(scene, c.make());
     // --log: the game switches logging off at launch, and a load that succeeds reports there.
     const auto r = TestSupport::RunGame("--headless --frames 2 --log --scene " + scene.string() +
                                             " --prefs " + (folder.path / "prefs.json").string(),
