@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClipField.h"
 #include "engine/core/World.h"
+#include "engine/io/ContentLimits.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "src/app/AppMain.h"
 #include "src/app/GameSettings.h"
@@ -16,6 +17,7 @@
 #include "src/tangle/AutoDisableController.h"
 #include "src/tangle/BoardColumnController.h"
 #include "src/tangle/BoardController.h"
+#include "src/tangle/PuzzleCheck.h"
 #include "src/tangle/PuzzleSceneController.h"
 #include "src/tangle/RopeGameController.h"
 #include "src/tangle/RopeRenderer.h"
@@ -37,8 +39,8 @@ void RegisterRace(Engine::TypeRegistry& r) {
         .Field("ctlUi", &Main::ctlUi)
         .Field("ctlMoney", &Main::ctlMoney)
         .Field("objBoardGame", &Main::objBoardGame)
-        .Field("ctlCharacterMoves", &Main::ctlCharacterMoves)
-        .Field("ctlBoardColumns", &Main::ctlBoardColumns)
+        .Field("ctlCharacterMoves", &Main::ctlCharacterMoves, 0, Engine::Limits::ListFieldEntries)
+        .Field("ctlBoardColumns", &Main::ctlBoardColumns, 0, Engine::Limits::ListFieldEntries)
         .Operation("FadeIn", &Main::FadeIn)
         .Operation("FadeOut", &Main::FadeOut)
         .Operation("ShowTangleGame", &Main::ShowTangleGame)
@@ -92,7 +94,8 @@ void RegisterPresentation(Engine::TypeRegistry& r) {
     r.Register<ResultController>("Game.ResultController")
         .Field("animatorUiResult", &ResultController::animatorUiResult)
         .Field("txtNumMoney", &ResultController::txtNumMoney)
-        .Field("ctlResultRankParts", &ResultController::ctlResultRankParts)
+        .Field("ctlResultRankParts", &ResultController::ctlResultRankParts, 0,
+               Engine::Limits::ListFieldEntries)
         .Field("ctlGameMain", &ResultController::ctlGameMain)
         .Operation("OnClickButton", &ResultController::OnClickButton)
         .Operation("InitAnimator", &ResultController::InitAnimator)
@@ -100,7 +103,8 @@ void RegisterPresentation(Engine::TypeRegistry& r) {
         .Operation("StartAnimationParts", &ResultController::StartAnimationParts);
     r.Register<HideWhileActive>("Game.HideWhileActive")
         .Field("objWatched", &HideWhileActive::objWatched)
-        .Field("objHiddenList", &HideWhileActive::objHiddenList);
+        .Field("objHiddenList", &HideWhileActive::objHiddenList, 0,
+               Engine::Limits::ListFieldEntries);
     using Row = ResultRankPartsController;
     r.Register<Row>("Game.ResultRankPartsController")
         .Field("animatorUiResultParts", &Row::animatorUiResultParts)
@@ -126,27 +130,29 @@ void RegisterGameTypes() {
     Engine::World::AddBeforeFirstSceneLoad(&AppMain::OnBeforeSceneLoad);
     r.Register<GameData>("Game.GameData");
     r.Register<AudioManager>("Game.AudioManager")
-        .Field("BGMList", &AudioManager::BGMList)
-        .Field("SEList", &AudioManager::SEList)
-        .Field("MaxSE", &AudioManager::MaxSE);
+        .Field("BGMList", &AudioManager::BGMList, 0, Engine::Limits::ListFieldEntries)
+        .Field("SEList", &AudioManager::SEList, 0, Engine::Limits::ListFieldEntries)
+        .Field("MaxSE", &AudioManager::MaxSE, 0, Engine::Limits::PooledAudioSources);
     r.Register<FadeController>("Game.FadeController")
         .Field("fadeImage", &FadeController::fadeImage);
     r.Register<MoneyController>("Game.MoneyController").Field("money", &MoneyController::money);
     r.Register<AutoDisableController>("Game.AutoDisableController")
         .Field("isDisableAnimator", &AutoDisableController::isDisableAnimator);
     r.Register<BoardColumnController>("Game.BoardColumnController")
-        .Field("animatorBoardOpen", &BoardColumnController::animatorBoardOpen);
+        .Field("animatorBoardOpen", &BoardColumnController::animatorBoardOpen, 0,
+               Engine::Limits::ListFieldEntries);
     RegisterRace(r);
     RegisterPresentation(r);
     r.Register<RopeGameController>("Game.RopeGameController")
-        .Field("ropeList", &RopeGameController::ropeList)
-        .Field("otherList", &RopeGameController::otherList)
-        .Field("moveList", &RopeGameController::moveList)
+        .Field("ropeList", &RopeGameController::ropeList, 0, Engine::Limits::ListFieldEntries)
+        .Field("otherList", &RopeGameController::otherList, 0, Engine::Limits::ListFieldEntries)
+        .Field("moveList", &RopeGameController::moveList, 0, Engine::Limits::ListFieldEntries)
         .Field("playerCamera", &RopeGameController::playerCamera)
         .Field("isDisableButton", &RopeGameController::isDisableButton)
         .Operation("EnableButton", &RopeGameController::EnableButton)
         .Operation("Init", &RopeGameController::Init)
         .Operation("SetGameLevel", &RopeGameController::SetGameLevel)
+        .Check(&UnsolvablePuzzle)
         .ExecutionOrder(RopeGameController::UpdateOrder);
     r.Register<BoardController>("Game.BoardController")
         .Field("ctlRopeGame", &BoardController::ctlRopeGame)
@@ -162,7 +168,7 @@ void RegisterGameTypes() {
         .Field("thickness", &RopeRenderer::thickness)
         .Field("sag", &RopeRenderer::sag)
         .Field("depthOffset", &RopeRenderer::depthOffset)
-        .Field("segmentCount", &RopeRenderer::segmentCount)
+        .Field("segmentCount", &RopeRenderer::segmentCount, 1, Engine::Limits::ObjectsMadeByACount)
         .Field("isPieceShownWithRope", &RopeRenderer::isPieceShownWithRope);
     r.Register<PuzzleSceneController>("Game.PuzzleSceneController")
         .Field("ctlBoard", &PuzzleSceneController::ctlBoard)
@@ -202,7 +208,8 @@ void RegisterGameTypes() {
         .Field("onPanelSelecting", &PanorellCustom::onPanelSelecting)
         .Field("onPanelSelected", &PanorellCustom::onPanelSelected)
         .Field("onPanelChanging", &PanorellCustom::onPanelChanging)
-        .Field("transitionEffects", &PanorellCustom::transitionEffects)
+        .Field("transitionEffects", &PanorellCustom::transitionEffects, 0,
+               Engine::Limits::ListFieldEntries)
         .Operation("Setup", &PanorellCustom::Setup)
         .Operation("GoToNextPanel", &PanorellCustom::GoToNextPanel)
         .Operation("GoToPreviousPanel", &PanorellCustom::GoToPreviousPanel)

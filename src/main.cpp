@@ -1,10 +1,6 @@
 // The game's entry point: command line, backends, the scene, the loop.
-#include <CLI/CLI.hpp>
-
 #include <array>
-#include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Content.h"
-#include "engine/io/ContentLimits.h"
 #include "engine/io/Logging.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/SceneLoader.h"
@@ -31,6 +26,7 @@
 #include "engine/ui/UiSystem.h"
 #include "src/GameTypes.h"
 #include "src/RunStats.h"
+#include "src/app/CommandLine.h"
 #include "src/app/services/OutsideServices.h"
 #include "src/tools/PlayTools.h"
 
@@ -44,42 +40,6 @@
 #endif
 
 namespace {
-
-struct Options {
-    bool headless = false;
-    long frames = 0;  // 0: until closed (windowed); headless needs a count
-    std::string scene = "scenes/main.json";
-    std::optional<std::uint64_t> seed;
-    std::string prefs;
-    std::string content;
-    bool log = false;
-    std::string size = "720x1280";
-    std::string screenshot;
-    std::optional<int> cpuMHz;
-    std::optional<std::string> gpuName;
-    std::optional<std::string> attributionToken;
-    bool editor = false;
-    std::optional<double> statsEvery;  // --stats [N]: at exit, and every N seconds
-};
-
-// "720x1280" to a size, each side 1 to Limits::WindowSide; none for anything else.
-std::optional<glm::ivec2> ParseSize(const std::string& text) {
-    const auto side = [](std::string_view digits) -> std::optional<int> {
-        int value = 0;
-        const auto [end, error] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (error != std::errc() || end != digits.data() + digits.size() || digits.empty() ||
-            value < 1 || value > Engine::Limits::WindowSide)
-            return std::nullopt;
-        return value;
-    };
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string::npos) return std::nullopt;
-    const auto w = side(std::string_view(text).substr(0, x));
-    const auto h = side(std::string_view(text).substr(x + 1));
-    if (!w || !h) return std::nullopt;
-    return glm::ivec2(*w, *h);
-}
 
 // The engine's modules, each plugged into its steps of the frame for as long as it lives.
 class Modules {
@@ -141,77 +101,20 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o;
-    CLI::App app{
-        "Tangle Race: five runners, tangle boards in every lane, and a puzzle to clear yours."};
-    app.add_flag("--headless", o.headless,
-                 "Run without window, audio device or input, at a fixed time step");
-    app.add_option("--frames", o.frames,
-                   "Run this many frames, then exit (0: until the window closes; headless "
-                   "runs need 1 or more)");
-    app.add_option("--scene", o.scene, "Scene file, relative to the content folder or absolute")
-        ->capture_default_str();
-    app.add_option("--seed", o.seed, "Seed of the random numbers (default: a new one each run)");
-    app.add_option("--prefs", o.prefs, "Preference store file (default: the user's data folder)");
-    app.add_option("--content", o.content,
-                   "Content folder (default: content beside the executable)");
-    app.add_flag("--log", o.log, "Keep logging on even where the game switches it off");
-    app.add_option(
-           "--size", o.size,
-           "Window size WxH in points, scaled down to fit the desktop (headless: the screen)")
-        ->capture_default_str();
-    app.add_option(
-        "--screenshot", o.screenshot,
-        "After the frames of --frames (or the first), write the window to this PNG and exit");
-    app.add_option("--cpu-mhz", o.cpuMHz,
-                   "Report this processor frequency in MHz instead of the system's")
-        ->check(CLI::Range(0, 100000));
-    app.add_option("--gpu-name", o.gpuName, "Report this GPU name instead of the renderer's");
-    app.add_flag("--editor", o.editor,
-                 "Run as in the development editor (the editor test is true)");
-    app.add_option("--attribution-token", o.attributionToken,
-                   "App token of the install-attribution service (default: the "
-                   "TANGLE_RACE_ATTRIBUTION_TOKEN environment variable, else none)");
-    Game::PlayOptions play;
-    Game::AddPlayOptions(app, play);
-    app.add_option("--stats", o.statsEvery,
-                   "Print frame time percentiles, the frame steps, draws, allocations and peak "
-                   "memory at exit (and every N seconds with a value) to standard error")
-        ->expected(0, 1)
-        ->default_str("0");
-    CLI11_PARSE(app, argc, argv);
-    const std::optional<glm::ivec2> size = ParseSize(o.size);
-    if (!size) {
-        std::fprintf(stderr,
-                     "--size: expected WIDTHxHEIGHT, each from 1 to %d, such as 720x1280, got "
-                     "\"%s\"\n",
-                     Engine::Limits::WindowSide, o.size.c_str());
-        return 1;
-    }
-    if (o.frames < 0) {
-        std::fprintf(stderr, "--frames: expected 0 or more, got %ld\n", o.frames);
-        return 1;
-    }
-    if (o.headless && o.frames < 1) {
-        // Nothing would ever end a headless run: it has no window to close.
-        std::fprintf(stderr, "--headless needs --frames N with N of 1 or more\n");
-        return 1;
-    }
-    if (o.headless && !o.screenshot.empty()) {
-        std::fprintf(stderr, "--screenshot needs a window; leave out --headless\n");
-        return 1;
-    }
+    using Game::ExitStatus;
+    const Game::ParsedCommandLine parsed = Game::ParseCommandLine(argc, argv);
+    if (parsed.exitNow) return static_cast<int>(*parsed.exitNow);
+    const Game::CommandLine& o = parsed.options;
 
     Engine::InstallDefaultLogSink();
     Engine::Log::SetForceOn(o.log);
     if (o.seed) Engine::Random::Seed(*o.seed);
     if (!o.content.empty()) Engine::Content::SetRoot(o.content);
     try {
-        Engine::Prefs::Open(o.prefs.empty() ? Engine::PreferenceStore::DefaultFile()
-                                            : std::filesystem::path(o.prefs));
+        Engine::Prefs::Open(o.prefs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        return 1;
+        return static_cast<int>(ExitStatus::BadCommandLine);
     }
 
     Engine::Application::SetEditor(o.editor);
@@ -229,26 +132,26 @@ int main(int argc, char** argv) {
     std::unique_ptr<Engine::Shell> shell;
     try {
         shell = Engine::Shell::Create({.headless = o.headless,
-                                       .size = *size,
+                                       .size = o.size,
                                        .title = "Tangle Race",
                                        .offscreenAllowed = !o.screenshot.empty()},
                                       loop);
     } catch (const Engine::NoDisplayError& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        return 1;
+        return static_cast<int>(ExitStatus::NoDisplay);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cannot open the window: %s\n", e.what());
-        return 3;
+        return static_cast<int>(ExitStatus::NoWindow);
     }
     Modules modules(world, loop, o.headless);
     if (!o.headless && modules.Silent())
         std::fprintf(stderr, "no sound device: the game plays silently\n");
     std::unique_ptr<Game::PlayTools> tools;
     try {
-        tools = std::make_unique<Game::PlayTools>(play, loop, o.seed);
+        tools = std::make_unique<Game::PlayTools>(o.play, loop, o.seed);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        return 1;
+        return static_cast<int>(ExitStatus::BadCommandLine);
     }
 #ifdef __EMSCRIPTEN__
     RaceReport report;
@@ -258,10 +161,15 @@ int main(int argc, char** argv) {
         Engine::SceneLoader::Load(world, Engine::Content::PathOf(o.scene));
     } catch (const Engine::SceneLoadError& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        return 2;
+        return static_cast<int>(ExitStatus::BadScene);
     }
 
     std::optional<RunStats> stats;
-    if (app.count("--stats")) stats.emplace(loop, o.statsEvery.value_or(0.0));
-    return shell->Run({.frames = o.frames, .screenshot = o.screenshot});
+    if (o.stats) stats.emplace(loop, *o.stats);
+    const int status = shell->Run({.frames = o.frames, .screenshot = o.screenshot});
+    if (const std::optional<std::string> failure = tools->Finish()) {
+        std::fprintf(stderr, "%s\n", failure->c_str());
+        return static_cast<int>(ExitStatus::BadCommandLine);
+    }
+    return status;
 }

@@ -7,7 +7,8 @@
 
 namespace Engine {
 
-// Throws std::runtime_error naming the file when it cannot be written.
+// A new or regular file (engine/io/OutputFile.h), every write checked. Throws
+// std::runtime_error naming the file when it cannot be written whole.
 void SavePng(const Image& image, const std::filesystem::path& file);
 // A PNG within the limits of engine/render/PngFile.h, converted to RGBA. Throws
 // std::runtime_error naming the file and the reason.

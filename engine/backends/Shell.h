@@ -56,7 +56,8 @@ public:
 
     // Runs frames, paced to Time::TargetFrameRate and Time::VSyncCount when windowed, at
     // the fixed step when headless. Returns the process exit status: 0, or 1 when the
-    // screenshot cannot be taken or written (the reason is logged).
+    // screenshot cannot be taken or written (the reason is logged, or printed to standard
+    // error when logging is off).
     virtual int Run(const RunOptions& options) = 0;
 
     // Asks for a new window size in points; windowed, the change reaches the Display in a

@@ -1,17 +1,17 @@
 #include "engine/input/PointerScript.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
+#include "engine/io/ContentFile.h"
+#include "engine/io/ContentLimits.h"
+#include "engine/io/OutputFile.h"
 #include "engine/loop/Time.h"
 
 namespace Engine {
@@ -64,15 +64,18 @@ PointerScript ParsePointerScript(std::string_view text, std::string_view name) {
         text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
         ++number;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const auto words = Words(line);
-        if (words.empty() || words[0].front() == '#') continue;
-
         const auto fail = [&](const std::string& what) {
             return std::runtime_error(
                 fmt::format("{}:{}: {} (expected \"FRAME press|release|move X Y\", \"FRAME step "
-                            "SECONDS\" or \"seed N\", got \"{}\")",
-                            name, number, what, line));
+                            "SECONDS\" or \"seed N\", got {})",
+                            Printable(name), number, what, QuotedPrefix(line)));
         };
+        if (line.size() > Limits::PointerInputLineBytes)
+            throw fail(fmt::format("a line of {} bytes, past the limit of {}", line.size(),
+                                   Limits::PointerInputLineBytes));
+        const auto words = Words(line);
+        if (words.empty() || words[0].front() == '#') continue;
+
         if (words[0] == "seed") {
             std::uint64_t seed = 0;
             if (script.seed) throw fail("a second seed");
@@ -116,11 +119,13 @@ PointerScript ParsePointerScript(std::string_view text, std::string_view name) {
 }
 
 PointerScript ReadPointerScript(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read the pointer input file " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParsePointerScript(text.str(), file.string());
+    std::string text;
+    try {
+        text = ReadContentFile(file, Limits::ContentFileBytes, "pointer input files");
+    } catch (const ContentFileError& e) {
+        throw std::runtime_error(std::string("cannot read the pointer input file ") + e.what());
+    }
+    return ParsePointerScript(text, file.string());
 }
 
 // "{}" prints the shortest text that reads back as the same float.
@@ -158,23 +163,28 @@ std::optional<float> PointerReplay::StepOf(std::uint64_t frame) const {
 // --- recording ----------------------------------------------------------------------------
 
 PointerRecorder::PointerRecorder(const std::filesystem::path& file,
-                                 std::optional<std::uint64_t> seed) {
-    _file = std::fopen(file.c_str(), "wb");
-    if (!_file)
-        throw std::runtime_error("cannot write the pointer input file " + file.string() + ": " +
-                                 std::strerror(errno));
+                                 std::optional<std::uint64_t> seed)
+    : _fd(OpenOutputFile(file, "pointer input")), _name(file.string()) {
     WriteLine("# tangle-race pointer input: FRAME press|release|move X Y, FRAME step SECONDS");
     if (seed) WriteLine(fmt::format("seed {}", *seed));
 }
 
-PointerRecorder::~PointerRecorder() {
-    std::fclose(_file);
+std::optional<std::string> PointerRecorder::Close() {
+    if (_fd.Get() >= 0)
+        if (const int error = _fd.Close()) Fail(error);
+    return _failure;
+}
+
+void PointerRecorder::Fail(int error) {
+    if (_fd.Get() >= 0) _fd.Close();
+    if (!_failure)
+        _failure =
+            "cannot write the pointer input file " + Printable(_name) + ": " + std::strerror(error);
 }
 
 void PointerRecorder::WriteLine(const std::string& line) {
-    std::fputs(line.c_str(), _file);
-    std::fputc('\n', _file);
-    std::fflush(_file);
+    if (_fd.Get() < 0) return;
+    if (const int error = WriteAll(_fd.Get(), line + '\n')) Fail(error);
 }
 
 void PointerRecorder::BeforeUpdate() {

@@ -24,7 +24,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,6 +31,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/io/FileDescriptor.h"
 #include "engine/loop/FrameLoop.h"
 
 namespace Engine {
@@ -54,9 +54,12 @@ struct PointerScript {
 
 // --- the format ---------------------------------------------------------------------------
 // Parses a whole file's text; `name` starts each error. Throws std::runtime_error
-// ("NAME:LINE: what is wrong") for the first line that is none of the above.
+// ("NAME:LINE: what is wrong", quoting at most the start of the line) for the first line that
+// is none of the above or longer than Limits::PointerInputLineBytes.
 PointerScript ParsePointerScript(std::string_view text, std::string_view name);
-// Reads and parses a file; an unreadable file is a std::runtime_error naming it.
+// Reads and parses a regular file of at most Limits::ContentFileBytes, without blocking on a
+// pipe; a file it cannot use (missing, a folder, a device, too big) is a std::runtime_error
+// naming it.
 PointerScript ReadPointerScript(const std::filesystem::path& file);
 // Lines of the file, without their line breaks.
 std::string FormatRecordedEvent(const RecordedEvent& e);
@@ -86,24 +89,32 @@ private:
 // Writes what each frame's pointer state shows, whoever queued it (a window, a replay, a
 // bot): a press, a release, or else a move; at most one event a frame, after a step line
 // when the frame's length differs from the last one written. Each line reaches the file at
-// once, so a session that crashes keeps the taps that led there.
+// once, so a session that crashes keeps the taps that led there. A write that fails (a full
+// disk) stops the recording, which Close then reports.
 class PointerRecorder : public FrameSystem {
 public:
-    // Creates or replaces the file, starting it with the seed when there is one;
-    // std::runtime_error naming the file when it cannot.
+    // Creates or replaces the file (a new or regular one: engine/io/OutputFile.h), starting it
+    // with the seed when there is one; std::runtime_error naming the file when it cannot.
     explicit PointerRecorder(const std::filesystem::path& file,
                              std::optional<std::uint64_t> seed = std::nullopt);
-    ~PointerRecorder() override;
     PointerRecorder(const PointerRecorder&) = delete;
     PointerRecorder& operator=(const PointerRecorder&) = delete;
 
     void BeforeUpdate() override;
     // Events written so far.
     std::size_t Recorded() const { return _recorded; }
+    // A write failed: nothing more is written, and Close says why.
+    bool HasFailed() const { return _failure.has_value(); }
+    // Closes the file; why the recording is incomplete (a failed write or close), naming the
+    // file, or none. Recording stops.
+    std::optional<std::string> Close();
 
 private:
     void WriteLine(const std::string& line);
-    std::FILE* _file = nullptr;
+    void Fail(int error);
+    FileDescriptor _fd{-1};
+    std::string _name;
+    std::optional<std::string> _failure;
     std::size_t _recorded = 0;
     std::optional<float> _step;  // the last step written
 };

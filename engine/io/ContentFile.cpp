@@ -112,4 +112,10 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+std::string QuotedPrefix(std::string_view text, std::size_t prefix) {
+    if (text.size() <= prefix) return "\"" + Printable(text) + "\"";
+    return "\"" + Printable(text.substr(0, prefix)) + "\"... (" + std::to_string(text.size()) +
+           " bytes)";
+}
+
 }  // namespace Engine

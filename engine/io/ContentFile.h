@@ -49,5 +49,8 @@ bool IsContentName(std::string_view name, bool folders);
 // A text made safe to print in one line of a message: control characters (a NUL, a line
 // break, an escape) become \xNN, so a name holding one neither cuts nor forges the message.
 std::string Printable(std::string_view text);
+// The text in quotes for a message, Printable, cut to its first `prefix` bytes (a note of the
+// whole size follows), so that a huge line or flag value cannot flood a message.
+std::string QuotedPrefix(std::string_view text, std::size_t prefix = 40);
 
 }  // namespace Engine

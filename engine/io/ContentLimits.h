@@ -22,6 +22,20 @@ inline constexpr std::size_t SceneComponents = 200'000;
 // Templates instancing templates: an instance inside a template inside the scene is level 2.
 inline constexpr int TemplateDepth = 16;
 
+// --- counts in component fields ------------------------------------------------------------
+// A number in a scene that makes scene objects, sound sources or work every frame is kept to
+// these, so that one field cannot make millions of objects (the types register each such
+// field with its limit; content/README.md names them).
+inline constexpr int ObjectsMadeByACount = 256;  // scene objects made from one count field
+inline constexpr int PooledAudioSources = 64;    // sound sources one component may add
+// Entries of a list field (links, clips, effects): each is walked, loaded or run.
+inline constexpr int ListFieldEntries = 1'024;
+// A text label's text in a scene: each character is laid out and drawn.
+inline constexpr int LabelTextBytes = 65'536;
+
+// --- recorded pointer input (--input): a file within ContentFileBytes ---------------------
+inline constexpr std::size_t PointerInputLineBytes = 1024;  // each line
+
 // --- pictures --------------------------------------------------------------------------------
 // PNG is the only image format read; the size is checked from the header before decoding.
 inline constexpr std::uintmax_t ImageFileBytes = 16 * MiB;

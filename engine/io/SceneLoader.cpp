@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Content.h"
 #include "engine/io/ContentFile.h"
@@ -313,6 +314,13 @@ private:
             }
         }
         _resolveRoot = nullptr;
+        for (const PendingFields& p : _pending) {
+            const TypeInfo* info = TypeRegistry::Instance().TypeOf(*p.component);
+            if (!info || !info->check) continue;
+            if (const std::string problem = info->check(*p.component); !problem.empty())
+                Log::Warning("{}: object '{}', component {}: {}", Printable(p.origin.file),
+                             p.component->Owner().Path(), p.component->TypeName(), problem);
+        }
     }
 
 private:

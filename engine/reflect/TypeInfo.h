@@ -40,6 +40,10 @@ public:
 
     std::deque<OperationInfo> operations;  // a deque: schedulers keep pointers to entries
     std::vector<FieldInfo> fields;
+    // Run by the scene loader once every field of a loaded component is set: what makes the
+    // component useless although each field is fine on its own (empty when nothing does).
+    // The loader reports it, naming the file and the object, and loads the scene as it is.
+    std::function<std::string(const Component&)> check;
 };
 
 }  // namespace Engine

@@ -9,12 +9,14 @@
 // Registering a name twice replaces nothing and throws std::logic_error.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeFacts.h"
@@ -67,6 +69,30 @@ public:
         return *this;
     }
 
+    // A field with a content limit: a number within [min, max], or a list (entries) or a
+    // text (bytes) of min to max. For counts that make scene objects or work
+    // (engine/io/ContentLimits.h); a value outside is a FieldError, so the scene is refused.
+    template <class M, class C>
+    TypeBuilder& Field(std::string name, M C::*member, std::int64_t min, std::int64_t max) {
+        static_assert(std::is_base_of_v<C, T>, "the field must belong to the registered type");
+        _info.fields.push_back(
+            {std::move(name),
+             [member, min, max](Component& c, const nlohmann::json& j, FieldReader& r) {
+                 M value{};
+                 FieldCodec<M>::Read(j, value, r);
+                 CheckLimit(value, min, max);
+                 static_cast<T&>(c).*member = std::move(value);
+             }});
+        return *this;
+    }
+
+    // A check of the whole component once its fields are set (TypeInfo::check): returns what
+    // makes it useless, or an empty text.
+    TypeBuilder& Check(std::string (*check)(const T&)) {
+        _info.check = [check](const Component& c) { return check(static_cast<const T&>(c)); };
+        return *this;
+    }
+
     // An operation callable by name (delayed calls, UI event listeners).
     template <class C>
     TypeBuilder& Operation(std::string name, void (C::*fn)()) {
@@ -92,6 +118,24 @@ public:
     }
 
 private:
+    template <class M>
+    static void CheckLimit(const M& value, std::int64_t min, std::int64_t max) {
+        const auto past = [&](const std::string& what) {
+            return FieldError(what + ", past the limit of " + std::to_string(min) + " to " +
+                              std::to_string(max));
+        };
+        if constexpr (std::is_integral_v<M>) {
+            if (!std::in_range<std::int64_t>(value) || static_cast<std::int64_t>(value) < min ||
+                static_cast<std::int64_t>(value) > max)
+                throw past(std::to_string(value));
+        } else {
+            if (value.size() < static_cast<std::size_t>(min) ||
+                value.size() > static_cast<std::size_t>(max))
+                throw past(std::to_string(value.size()) +
+                           (std::is_same_v<M, std::string> ? " bytes" : " entries"));
+        }
+    }
+
     TypeInfo& _info;
 };
 

@@ -1,15 +1,18 @@
 #include "engine/trace/Trace.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "engine/core/World.h"
+#include "engine/io/ContentFile.h"
+#include "engine/io/OutputFile.h"
 
 namespace Engine {
 namespace {
@@ -75,17 +78,20 @@ struct ValueWriter {
 
 void Trace::Open(const std::filesystem::path& file) {
     Close();
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f)
-        throw std::runtime_error("cannot write the trace file " + file.string() + ": " +
-                                 std::strerror(errno));
-    _file = f;
+    _fd = OpenOutputFile(file, "trace").Release();
+    _name = file.string();
 }
 
-void Trace::Close() {
-    if (!_file) return;
-    std::fclose(_file);
-    _file = nullptr;
+std::optional<std::string> Trace::Close() {
+    if (_fd >= 0 && ::close(std::exchange(_fd, -1)) != 0) Fail(errno);
+    return std::exchange(_failure, std::nullopt);
+}
+
+// The first failure is the one to report; the trace stops there, as a gap in it would mislead.
+void Trace::Fail(int error) {
+    if (_fd >= 0) ::close(std::exchange(_fd, -1));
+    if (!_failure)
+        _failure = "cannot write the trace file " + Printable(_name) + ": " + std::strerror(error);
 }
 
 void Trace::WriteLine(std::string_view event, std::initializer_list<Field> fields) {
@@ -104,8 +110,7 @@ void Trace::WriteLine(std::string_view event, std::initializer_list<Field> field
     }
     out.push_back('}');
     out.push_back('\n');
-    std::fwrite(out.data(), 1, out.size(), _file);
-    std::fflush(_file);
+    if (const int error = WriteAll(_fd, std::string_view(out.data(), out.size()))) Fail(error);
 }
 
 }  // namespace Engine

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -40,24 +42,32 @@ public:
     };
 
     // --- the file ---------------------------------------------------------------------------
-    // Starts tracing into `file`, replacing its contents (and closing a trace already open).
-    // Throws std::runtime_error naming the file when it cannot be written.
+    // Starts tracing into `file`, replacing its contents (and closing a trace already open):
+    // a new file or a regular one (engine/io/OutputFile.h). Throws std::runtime_error naming
+    // the file when it cannot be written.
     static void Open(const std::filesystem::path& file);
-    // Stops tracing; the file keeps what was written. Nothing happens when none is open.
-    static void Close();
-    static bool IsOn() { return _file != nullptr; }
+    // Stops tracing; the file keeps what was written. Returns why the trace is incomplete (a
+    // write or the close failed, a full disk), naming the file; none when nothing failed or
+    // no trace was open.
+    static std::optional<std::string> Close();
+    static bool IsOn() { return _fd >= 0; }
+    // A write failed: tracing has stopped, and Close says why.
+    static bool HasFailed() { return _failure.has_value(); }
 
     // --- events -----------------------------------------------------------------------------
     // One line: frame, game time, the event's name, then the fields in the order given.
     // Each line reaches the operating system before the call returns, so a killed process
     // leaves every event it reported. Does nothing when tracing is off.
     static void Write(std::string_view event, std::initializer_list<Field> fields = {}) {
-        if (_file) WriteLine(event, fields);
+        if (_fd >= 0) WriteLine(event, fields);
     }
 
 private:
     static void WriteLine(std::string_view event, std::initializer_list<Field> fields);
-    static inline std::FILE* _file = nullptr;
+    static void Fail(int error);
+    static inline int _fd = -1;
+    static inline std::string _name;
+    static inline std::optional<std::string> _failure;
 };
 
 }  // namespace Engine

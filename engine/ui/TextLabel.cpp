@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/io/ContentLimits.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
@@ -19,7 +20,7 @@ std::vector<Handle>& Changed() {
 void TextLabel::Register(TypeRegistry& registry) {
     registry.Register<TextLabel>("Engine.TextLabel")
         .Base<Graphic>()
-        .Field("text", &TextLabel::_text)
+        .Field("text", &TextLabel::_text, 0, Limits::LabelTextBytes)
         .Field("font", &TextLabel::_font)
         .Field("fontSize", &TextLabel::_fontSize)
         .Field("fontStyle", &TextLabel::_fontStyle)

@@ -1,34 +1,13 @@
 #include "src/tools/PlayTools.h"
 
-#include <CLI/CLI.hpp>
-
 #include <random>
 
 #include "engine/input/PointerScript.h"
-#include "engine/loop/FrameLoop.h"
 #include "engine/loop/Random.h"
+#include "engine/platform/Application.h"
 #include "engine/trace/Trace.h"
 
 namespace Game {
-
-void AddPlayOptions(CLI::App& app, PlayOptions& o) {
-    CLI::Option* autoplay = app.add_flag(
-        "--autoplay", o.autoplay,
-        "Let the bot play: it taps the puzzle's pieces and slots and the result button");
-    app.add_option("--autoplay-delay", o.autoplayDelay,
-                   "Seconds of game time the bot waits before each tap")
-        ->capture_default_str()
-        ->check(CLI::NonNegativeNumber)
-        ->needs(autoplay);
-    app.add_option("--input", o.input,
-                   "Play back the pointer events of this file (see --record for the format)");
-    app.add_option("--record", o.record,
-                   "Write this session's pointer events to this file, one a line: "
-                   "FRAME press|release|move X Y (with the seed and the frames' lengths)");
-    app.add_option("--trace", o.trace,
-                   "Write one JSON line per event of the game (states, stops, moves, payouts, "
-                   "fades, sounds, saves) to this file");
-}
 
 PlayTools::PlayTools(const PlayOptions& o, Engine::FrameLoop& loop,
                      std::optional<std::uint64_t> seed)
@@ -42,7 +21,8 @@ PlayTools::PlayTools(const PlayOptions& o, Engine::FrameLoop& loop,
         if (!seed) seed = std::random_device{}();
         _recorder = std::make_unique<Engine::PointerRecorder>(o.record, seed);
     }
-    if (o.autoplay) _bot = std::make_unique<RaceBot>(o.autoplayDelay);
+    if (o.autoplay)
+        _bot = std::make_unique<RaceBot>(o.autoplayDelay.value_or(RaceBot::DefaultTapDelay));
     if (!o.trace.empty()) Engine::Trace::Open(o.trace);
     if (seed) Engine::Random::Seed(*seed);
     if (_replay) {
@@ -51,16 +31,34 @@ PlayTools::PlayTools(const PlayOptions& o, Engine::FrameLoop& loop,
     }
     if (_bot) _loop.AddSystem(*_bot);
     if (_recorder) _loop.AddSystem(*_recorder);
+    _watching = _recorder || Engine::Trace::IsOn();
+    if (_watching) _loop.AddSystem(*this);
 }
 
 PlayTools::~PlayTools() {
+    Finish();
     if (_recorder) _loop.RemoveSystem(*_recorder);
     if (_bot) _loop.RemoveSystem(*_bot);
     if (_replay) {
         _loop.SetHeadlessStepSource(nullptr);
         _loop.RemoveSystem(*_replay);
     }
-    Engine::Trace::Close();
+}
+
+// A run whose record is already incomplete would only play on for nothing.
+void PlayTools::Present() {
+    if (Engine::Trace::HasFailed() || (_recorder && _recorder->HasFailed()))
+        Engine::Application::Quit();
+}
+
+std::optional<std::string> PlayTools::Finish() {
+    if (!_watching) return std::nullopt;
+    _watching = false;
+    _loop.RemoveSystem(*this);
+    std::optional<std::string> failure = Engine::Trace::Close();
+    if (_recorder)
+        if (auto recording = _recorder->Close(); recording && !failure) failure = recording;
+    return failure;
 }
 
 }  // namespace Game

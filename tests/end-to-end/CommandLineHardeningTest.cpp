@@ -40,9 +40,13 @@ class RefusedCommandLineTest : public CommandLineHardeningTest,
 
 TEST_P(RefusedCommandLineTest, EndsAtOnceWithTheReason) {
     const Refused& c = GetParam();
-    const Result r = TestSupport::RunGame(std::string(c.args) + Prefs());
+    // Each of these once ran for ever or past its frames: a minute is far more than a refusal.
+    const Result r = TestSupport::RunGame(std::string(c.args) + Prefs(), "", 60);
     EXPECT_EQ(r.status, c.status) << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    if (c.status == 1) {
+        EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "one line:\n" << r.output;
+    }
 }
 
 const Refused RefusedCases[] = {
@@ -50,7 +54,46 @@ const Refused RefusedCases[] = {
     {"HeadlessWithoutFrames", "--headless --frames 0", 1,
      "--headless needs --frames N with N of 1 or more"},
     {"HeadlessNoFrameFlag", "--headless", 1, "--headless needs --frames N"},
-    {"NegativeFrames", "--headless --frames -1", 1, "--frames: expected 0 or more, got -1"},
+    {"NegativeFrames", "--headless --frames -1", 1,
+     "--frames: expected a whole number from 0 to 9223372036854775807, got \"-1\""},
+    // Numbers outside their type were wrapped, rounded or cut at the first letter.
+    {"FramesWithAnExponent", "--headless --frames 1e3", 1,
+     "--frames: expected a whole number from 0 to 9223372036854775807, got \"1e3\""},
+    {"FramesPastTheirType", "--headless --frames 99999999999999999999", 1,
+     "--frames: expected a whole number from 0 to 9223372036854775807, got "
+     "\"99999999999999999999\""},
+    {"FramesOfTwoToThe64", "--headless --frames 18446744073709551616", 1,
+     "--frames: expected a whole number from 0 to 9223372036854775807"},
+    {"NegativeSeed", "--headless --frames 1 --seed -1", 1,
+     "--seed: expected a whole number from 0 to 18446744073709551615, got \"-1\""},
+    {"SeedOfTwoToThe64", "--headless --frames 1 --seed 18446744073709551616", 1,
+     "--seed: expected a whole number from 0 to 18446744073709551615, got "
+     "\"18446744073709551616\""},
+    {"SeedThatIsText", "--headless --frames 1 --seed abc", 1, "--seed: expected a whole number"},
+    {"NegativeStats", "--headless --frames 1 --stats -5", 1,
+     "--stats: expected nothing (a report at exit) or a number of seconds from 0 to 86400, got "
+     "\"-5\""},
+    {"StatsNotANumber", "--headless --frames 1 --stats nan", 1, "--stats: expected nothing"},
+    {"StatsInfinite", "--headless --frames 1 --stats inf", 1, "--stats: expected nothing"},
+    {"NegativeBotDelay", "--headless --frames 1 --autoplay --autoplay-delay -1", 1,
+     "--autoplay-delay: expected a number of seconds from 0 to 3600, got \"-1\""},
+    {"BotDelayPastAFloat", "--headless --frames 1 --autoplay --autoplay-delay 1e39", 1,
+     "--autoplay-delay: expected a number of seconds from 0 to 3600"},
+    {"CpuPastItsRange", "--headless --frames 1 --cpu-mhz 100001", 1,
+     "--cpu-mhz: expected a whole number from 0 to 100000, got \"100001\""},
+    {"OptionGivenTwice", "--headless --frames 1 --seed 1 --seed 2", 1,
+     "--seed: given twice; expected it once"},
+    {"FlagGivenTwice", "--headless --headless --frames 1", 1,
+     "--headless: given twice; expected it once"},
+    {"UnknownFlag", "--headless --frames 1 --bogus", 1,
+     "--bogus: no such flag (--help lists every flag)"},
+    {"WordThatIsNoFlag", "--headless --frames 1 bogus", 1,
+     "\"bogus\": not a flag (--help lists every flag)"},
+    // The value is quoted by its start only.
+    {"HugeValueQuotedShort",
+     "--headless --frames 1 --seed "
+     "1111111111222222222233333333334444444444555555555566666666667777777777",
+     1, "got \"1111111111222222222233333333334444444444\"... (70 bytes)"},
     // sscanf once overflowed on this.
     {"SizePastAnInt", "--headless --frames 1 --size 99999999999x2", 1,
      "--size: expected WIDTHxHEIGHT, each from 1 to 16384"},

@@ -146,8 +146,8 @@ const BadFileCase BadFiles[] = {
     {"InputFramesGoingBack", "12 press 1 2\n11 release 1 2\n", "--input",
      ":2: frame 11 comes after frame 12"},
     {"InputWithoutAPosition", "12 press 1\n", "--input", ":1: 3 words instead of 4"},
-    {"TraceInAFolderThatIsNot", nullptr, "--trace", "cannot write the trace file"},
-    {"RecordInAFolderThatIsNot", nullptr, "--record", "cannot write the pointer input file"},
+    {"TraceInAFolderThatIsNot", nullptr, "--trace", "is in a folder that does not exist"},
+    {"RecordInAFolderThatIsNot", nullptr, "--record", "is in a folder that does not exist"},
 };
 
 class PlayToolsBadFile : public PlayTools, public testing::WithParamInterface<BadFileCase> {};

@@ -45,7 +45,9 @@ const std::map<std::string, Folders>& Allowed() {
         {"engine/reflect", {"engine/core", "engine/loop"}},
         {"engine/io", {"engine/core", "engine/loop", "engine/reflect"}},
         {"engine/platform", {"engine/core", "engine/loop"}},
-        {"engine/input", {"engine/core", "engine/loop"}},
+        // Recordings and the trace are files: read within the content limits, written through
+        // io's output files.
+        {"engine/input", {"engine/core", "engine/loop", "engine/io"}},
         // Physics takes rays; it knows no camera (engine/picking joins the two).
         {"engine/physics", {"engine/core", "engine/loop", "engine/reflect"}},
         // Render reads its pictures (PNG files within the content limits) through io.
@@ -57,7 +59,7 @@ const std::map<std::string, Folders>& Allowed() {
          {"engine/core", "engine/loop", "engine/reflect", "engine/io", "engine/platform",
           "engine/input", "engine/render"}},
         {"engine/picking", {"engine/core", "engine/loop", "engine/physics", "engine/render"}},
-        {"engine/trace", {"engine/core", "engine/loop"}},
+        {"engine/trace", {"engine/core", "engine/loop", "engine/io"}},
         // engine/EngineTypes and EngineState: every module's registration and reset.
         {"engine", EngineApi},
         {"engine/backends", With(EngineApi, {})},

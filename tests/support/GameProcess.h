@@ -2,7 +2,7 @@
 // started in the background to be killed. Both go through TR_GAME_COMMAND, which puts the
 // emulator in front of the binary in a cross build.
 //
-//     const GameRun r = RunGame("--headless --frames 30 --prefs " + file);
+//     const GameRun r = RunGame("--headless --frames 30 --prefs " + file);  // 900 s at most
 //     GameProcess game({"--headless", "--frames", "100000000", "--autoplay"});
 //     game.Kill();  // SIGKILL, then reaped
 #pragma once
@@ -30,9 +30,13 @@ struct GameRun {
 };
 
 // Runs the game with these arguments (a shell command line) to its end; `environment` holds
-// VARIABLE=value settings for it.
-inline GameRun RunGame(const std::string& args, const std::string& environment = "") {
-    const std::string command = (environment.empty() ? "" : "env " + environment + " ") +
+// VARIABLE=value settings for it. A run still going after `timeoutSeconds` is stopped
+// (status -1, and the output says so), so that a game that blocks fails its test instead of
+// holding up the suite.
+inline GameRun RunGame(const std::string& args, const std::string& environment = "",
+                       int timeoutSeconds = 900) {
+    const std::string command = "timeout -k 5 " + std::to_string(timeoutSeconds) + " " +
+                                (environment.empty() ? "" : "env " + environment + " ") +
                                 std::string(TR_GAME_COMMAND) + " " + args + " 2>&1";
     GameRun r;
     FILE* pipe = popen(command.c_str(), "r");
@@ -41,6 +45,10 @@ inline GameRun RunGame(const std::string& args, const std::string& environment =
     while (std::fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();
     const int raw = pclose(pipe);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (r.status == 124) {  // timeout's own status
+        r.status = -1;
+        r.output += "\n(stopped after " + std::to_string(timeoutSeconds) + " s)\n";
+    }
     return r;
 }
 

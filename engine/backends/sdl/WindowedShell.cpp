@@ -4,6 +4,7 @@
 #include "engine/backends/sdl/WindowedShell.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -101,16 +102,20 @@ private:
     }
 
     int WriteScreenshot(const std::filesystem::path& file) {
-        std::optional<Image> image = _renderer.TakeCapture();
-        if (!image) {
-            Log::Error("the window's pixels could not be read for {}", file.string());
+        // Said whether or not logging is on: the run's one output is missing.
+        const auto fail = [](const std::string& line) {
+            if (Log::IsEnabled())
+                Log::Error("{}", line);
+            else
+                std::fprintf(stderr, "%s\n", line.c_str());
             return 1;
-        }
+        };
+        std::optional<Image> image = _renderer.TakeCapture();
+        if (!image) return fail("the window's pixels could not be read for " + file.string());
         try {
             SavePng(*image, file);
         } catch (const std::exception& e) {
-            Log::Error("{}", e.what());
-            return 1;
+            return fail(e.what());
         }
         Log::Info("screenshot {} x {} written to {}", image->width, image->height, file.string());
         return 0;

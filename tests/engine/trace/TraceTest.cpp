@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/trace/Trace.h"
+#include "support/FullDisk.h"
 #include "support/TempFolder.h"
 #include "support/WorldFixture.h"
 
@@ -90,6 +91,25 @@ TEST_F(TraceTest, OpeningAgainStartsTheFileAfresh) {
     Trace::Write("second");
     Trace::Close();
     EXPECT_EQ(ReadBytes(File()), "{\"frame\":0,\"time\":0.000000,\"event\":\"second\"}\n");
+}
+
+TEST_F(TraceTest, AFailedWriteStopsTheTraceAndClosingSaysWhy) {
+    Trace::Open(File());
+    Trace::Write("fits");
+    EXPECT_FALSE(Trace::HasFailed());
+    {
+        const TestSupport::FullDisk full(ReadBytes(File()).size() + 10);
+        Trace::Write("does not fit");
+    }
+    EXPECT_TRUE(Trace::HasFailed());
+    EXPECT_FALSE(Trace::IsOn()) << "a trace with a gap would mislead";
+    Trace::Write("after");
+    const std::optional<std::string> failure = Trace::Close();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(*failure, "cannot write the trace file " + File().string() + ": File too large");
+    EXPECT_EQ(Trace::Close(), std::nullopt) << "said once";
+    Trace::Open(File());
+    EXPECT_EQ(Trace::Close(), std::nullopt) << "a whole trace";
 }
 
 TEST_F(TraceTest, AFileThatCannotBeWrittenIsNamedAndLeavesTheTraceOff) {
