@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "support/GameProcess.h"
@@ -24,6 +25,9 @@ struct NoDisplayCase {
     const char* environment;  // for env(1): what the machine's display settings are
     const char* named;        // what the message must name
 };
+void PrintTo(const NoDisplayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const NoDisplayCase NoDisplayCases[] = {
     {"NoneSet", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "DISPLAY is not set"},
