@@ -45,6 +45,9 @@ public:
     void SetRankParts(int rank, int lineColor, const std::string& playerName);
     // The button: pays out, ends the race and fades to the next one.
     void OnClickButton();
+    // The pay moment: adds this race's payout to the balance, once per confirmed result.
+    // Returns the new balance. A balance that cannot be saved stays paid in memory.
+    int PayOut();
 
     // --- state (tests) --------------------------------------------------------------------
     int RankNum() const { return rankNum; }

@@ -128,7 +128,8 @@ TEST(PreferenceStoreKill, EveryKillLeavesTheLastConfirmedOrTheSavingValue) {
                 << "stored " << value << ", last announced " << last;
             (value == last ? killedAfterRename : killedBeforeRename)++;
         }
-        ASSERT_EQ(TestSupport::Entries(folder.path), std::vector<std::string>{"prefs.json"})
+        ASSERT_EQ(TestSupport::Entries(folder.path),
+                  (std::vector<std::string>{"prefs.json", "prefs.json.lock"}))
             << "opening must clear the killed save's temporary file";
         stored = value;
     }
