@@ -24,9 +24,11 @@ struct Slot {
     std::filesystem::path lockFile;
 };
 
+// Never destroyed: a store that is still open when the process ends lets go after the
+// destruction of statics made before it.
 std::map<int, Slot>& Slots() {
-    static std::map<int, Slot> slots;
-    return slots;
+    static auto* slots = new std::map<int, Slot>;
+    return *slots;
 }
 
 int FindSlot(const struct stat& info) {
