@@ -12,9 +12,9 @@ namespace Engine {
 class FileLock {
 public:
     enum class State {
-        None,  // not tried, or let go
-        Held,  // this process holds it
-        Busy,  // another process holds it
+        None,    // not tried, or let go
+        Held,    // this process holds it
+        Busy,    // another process holds it
         Failed,  // the lock file cannot be made or locked (Error() says why)
     };
 

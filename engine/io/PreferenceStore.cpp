@@ -251,21 +251,21 @@ void PreferenceStore::TakeLock() {
 // now, but only over the file this run read, or nothing another writer saved would be safe.
 void PreferenceStore::TakeLockLate() {
     CreateFolder(_file, FolderOf(_file));
-    _lock = FileLock::TryLock(_file);
-    switch (_lock.GetState()) {
+    FileLock lock = FileLock::TryLock(_file);
+    switch (lock.GetState()) {
         case FileLock::State::Held:
             break;
         case FileLock::State::Busy:
             Refuse("is now in use by another process");
             return;
         default:
-            ThrowSaveError(_file, "cannot lock it", _lock.Error());
+            ThrowSaveError(_file, "cannot lock it", lock.Error());
     }
     if (StampAt(_file) != _seen) {
-        _lock.Release();
         Refuse("was changed by another process since this run read it");
         return;
     }
+    _lock = std::move(lock);
     TakeOwnership();
 }
 
@@ -315,8 +315,8 @@ void PreferenceStore::Read() {
     }
 }
 
-// Done by the lock's holder only: another writer's temporary file, or a file it is about to
-// replace, is never touched.
+// The lock's holder only: with no other writer alive, every temporary file left is stale, and
+// no other store is about to save over a corrupt file.
 void PreferenceStore::TakeOwnership() {
     RemoveStaleTempFiles(_file);
     if (_corrupt.empty()) return;

@@ -53,9 +53,9 @@ TEST_F(FullDiskRace, EachRaceIsPaidOnceAndTheNextSaveCarriesTheBalance) {
     EXPECT_EQ(std::count(complaints.begin(), complaints.end(), '\n'), 1)
         << "one message for the whole full disk:\n"
         << complaints;
-    EXPECT_NE(complaints.find("could not be saved: cannot save preferences to " +
-                              PrefsFile().string()),
-              std::string::npos)
+    EXPECT_NE(
+        complaints.find("could not be saved: cannot save preferences to " + PrefsFile().string()),
+        std::string::npos)
         << complaints;
 }
 

@@ -41,10 +41,10 @@ TEST(SecondCopy, IsRefusedAndTheFirstLosesNoConfirmedPayout) {
     const long long before = LastSavedBalance(ReadBytes(first));
 
     // The second would play as long again, paying into the same file.
-    const TestSupport::GameRun r =
-        TestSupport::RunGame("--headless --frames 3000 --autoplay --autoplay-delay 0 --seed 2 "
-                             "--prefs " +
-                             prefs.string() + " --trace " + second.string());
+    const TestSupport::GameRun r = TestSupport::RunGame(
+        "--headless --frames 3000 --autoplay --autoplay-delay 0 --seed 2 "
+        "--prefs " +
+        prefs.string() + " --trace " + second.string());
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
     EXPECT_NE(r.output.find(prefs.string() + " is in use by another process"), std::string::npos)
