@@ -58,6 +58,7 @@ TEST_P(UnreadablePreferenceTest, IsLeftInPlaceAndNotSavedOver) {
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(log.lines.size(), 1u) << "said once, at open";
     EXPECT_EQ(Entries(folder.path), before) << "nothing moved, nothing new";
+    fs::permissions(keep, fs::perms::owner_read | fs::perms::owner_write);  // to look
     EXPECT_EQ(ReadBytes(keep), R"({"Money":1200})") << "the balance is still there";
 }
 
