@@ -45,9 +45,6 @@ public:
     void SetRankParts(int rank, int lineColor, const std::string& playerName);
     // The button: pays out, ends the race and fades to the next one.
     void OnClickButton();
-    // The pay moment: adds this race's payout to the balance, once per confirmed result.
-    // Returns the new balance. A balance that cannot be saved stays paid in memory.
-    int PayOut();
 
     // --- state (tests) --------------------------------------------------------------------
     int RankNum() const { return rankNum; }
@@ -55,6 +52,9 @@ public:
     bool IsResultAnimation() const { return isResultAnimation; }
 
 private:
+    // The pay moment, once per confirmed result: adds this race's payout to the balance and
+    // returns the new one. A balance that cannot be saved stays paid in memory.
+    int PayOut();
     ResultRankPartsController* Row(int rank, const char* use);
     Engine::Task EnterRows();
     Engine::Task EnterLateRow(int rank);
