@@ -68,10 +68,11 @@ FileLock FileLock::TryLock(const std::filesystem::path& file) {
     // A holder that lets go removes the lock file, possibly between our open and our lock:
     // then the file we locked is no longer the one at the path, and we try again.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
         if (fd < 0) return fail(State::Failed, errno);
         struct stat info {};
-        const int error = ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EISDIR;
+        // Only a file: a pipe or a device at this path is somebody else's.
+        const int error = ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EINVAL;
         if (error) {
             ::close(fd);
             return fail(State::Failed, error);
@@ -84,10 +85,10 @@ FileLock FileLock::TryLock(const std::filesystem::path& file) {
             return lock;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            if (!LockingUnsupported(error)) {
+            const int lockError = errno;
+            if (!LockingUnsupported(lockError)) {
                 ::close(fd);
-                return fail(error == EWOULDBLOCK ? State::Busy : State::Failed, error);
+                return fail(lockError == EWOULDBLOCK ? State::Busy : State::Failed, lockError);
             }
         }
         struct stat now {};
