@@ -34,15 +34,22 @@ TEST_F(FullDiskRace, EachRaceIsPaidOnceAndTheNextSaveCarriesTheBalance) {
     const std::string saved = ReadBytes(PrefsFile());
     ASSERT_EQ(saved, fmt::format(R"({{"Money":{}}})", watch.Expected()));
     EXPECT_FALSE(NotSavedShown());
+    bool played = false, shown = false;
+    std::string balance, bytes;
     {
+        // Looked at here, judged after: failures printed to a file would not get through.
         TestSupport::FullDisk full;
-        ASSERT_TRUE(Confirmed(3)) << watch.State() << ", balance " << Prefs::GetInt("Money")
-                                  << " of " << watch.Expected() << " earned";
-        EXPECT_EQ(Prefs::GetInt("Money"), watch.Expected()) << "paid, in memory";
-        EXPECT_EQ(Balance(), std::to_string(watch.Expected()));
-        EXPECT_TRUE(NotSavedShown());
-        EXPECT_EQ(ReadBytes(PrefsFile()), saved);
+        played = Confirmed(3);
+        balance = Balance();
+        shown = NotSavedShown();
+        bytes = ReadBytes(PrefsFile());
     }
+    ASSERT_TRUE(played) << watch.State() << ", balance " << Prefs::GetInt("Money") << " of "
+                        << watch.Expected() << " earned";
+    EXPECT_EQ(Prefs::GetInt("Money"), watch.Expected()) << "paid, in memory";
+    EXPECT_EQ(balance, std::to_string(watch.Expected()));
+    EXPECT_TRUE(shown) << "the line under the balance";
+    EXPECT_EQ(bytes, saved) << "the file keeps the last balance saved";
     EXPECT_EQ(watch.Armed(), 3) << "every race ended once; the next one began";
     ASSERT_TRUE(Confirmed(4)) << watch.State();
     EXPECT_EQ(Engine::PreferenceStore(PrefsFile()).GetInt("Money"), watch.Expected());

@@ -1,7 +1,7 @@
 // A full disk for as long as the object lives, for this process: writes to regular files fail
 // part-way (EFBIG, past a file-size limit of `bytes`) as they would on a full file system,
-// while files can still be created, opened and renamed. Root is bound by it too. Pipes and
-// terminals are not files, so test output goes on.
+// while files can still be created, opened and renamed. Root is bound by it too. Test output
+// to a pipe or a terminal goes on, but not to a file: look while it lives, assert after.
 //
 //     { TestSupport::FullDisk full; EXPECT_THROW(store.Save(), std::runtime_error); }
 #pragma once

@@ -57,13 +57,16 @@ TEST_F(GameDataTest, ABalanceThatCannotBeSavedIsKeptAndSavedWithTheNextChange) {
     TestSupport::LogCapture log;
     auto& money = Make("money").AddComponent<Game::MoneyController>();
     EXPECT_EQ(money.UpdateMoney(100), 100);
+    int first = 0, second = 0;
     {
-        TestSupport::FullDisk full;
-        EXPECT_EQ(money.UpdateMoney(300), 400);
-        EXPECT_EQ(money.UpdateMoney(50), 450);
-        EXPECT_FALSE(money.IsSaved());
-        EXPECT_EQ(PreferenceStore(_file).GetInt("Money"), 100) << "the file keeps the last save";
+        TestSupport::FullDisk full;  // judged after: failures printed to a file would be lost
+        first = money.UpdateMoney(300);
+        second = money.UpdateMoney(50);
     }
+    EXPECT_EQ(first, 400);
+    EXPECT_EQ(second, 450);
+    EXPECT_FALSE(money.IsSaved());
+    EXPECT_EQ(PreferenceStore(_file).GetInt("Money"), 100) << "the file keeps the last save";
     ASSERT_EQ(log.lines.size(), 1u) << "said once, not once a payout";
     EXPECT_TRUE(log.Contains("the balance (400) could not be saved: cannot save preferences to " +
                              _file.string()));
