@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -152,20 +154,46 @@ TEST_F(LateLockTest, TheFirstSaveThatCanTakesTheLockAndSaves) {
     EXPECT_TRUE(fs::exists(Engine::FileLock::LockFileOf(late))) << "held from then on";
 }
 
-TEST_F(LateLockTest, AFileWrittenBeforeTheLockCouldBeTakenIsNotSavedOver) {
+// Another copy got in while this one could not take the lock: this run never saves.
+struct LateCase {
+    const char* name;
+    // Done once the folder can be made; what it returns lives until the save.
+    std::function<std::unique_ptr<OtherProcess>(const fs::path& file)> arrange;
+    const char* message;
+};
+void PrintTo(const LateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class LateLockRefusalTest : public LateLockTest, public testing::WithParamInterface<LateCase> {};
+
+TEST_P(LateLockRefusalTest, NothingIsSavedOverTheOtherCopy) {
     PreferenceStore store(late);
     fs::remove(blocker);
-    {
-        PreferenceStore other(late);  // a copy started once the folder could be made
-        other.SetInt("Money", 900);
-        other.Save();
-    }
+    const auto other = GetParam().arrange(late);
+    const std::string before = ReadBytes(late);
     store.SetInt("Money", 300);
     EXPECT_FALSE(store.Save());
     EXPECT_FALSE(store.Save());
-    EXPECT_EQ(PreferenceStore(late).GetInt("Money"), 900);
+    EXPECT_FALSE(store.CanSave());
+    EXPECT_EQ(ReadBytes(late), before);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_TRUE(log.Contains(late.string() + " was changed by another process"));
+    EXPECT_TRUE(log.Contains(late.string() + " " + GetParam().message));
 }
+
+const LateCase LateCases[] = {
+    {"AnotherCopyHoldsIt",
+     [](const fs::path& file) { return std::make_unique<OtherProcess>(file); },
+     "is now in use by another process"},
+    {"AnotherCopyWroteIt",
+     [](const fs::path& file) {
+         PreferenceStore other(file);
+         other.SetInt("Money", 900);
+         other.Save();
+         return std::unique_ptr<OtherProcess>();
+     },
+     "was changed by another process since this run read it"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, LateLockRefusalTest, testing::ValuesIn(LateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
