@@ -75,6 +75,7 @@ void RegisterPresentation(Engine::TypeRegistry& r) {
         .Field("uiClear", &UiController::uiClear)
         .Field("uiMoneyPossession", &UiController::uiMoneyPossession)
         .Field("txtNumMoney", &UiController::txtNumMoney)
+        .Field("uiMoneyNotSaved", &UiController::uiMoneyNotSaved)
         .Field("uiGaugeProgress", &UiController::uiGaugeProgress)
         .Field("rectPin01", &UiController::rectPin01)
         .Field("rectPin02", &UiController::rectPin02)

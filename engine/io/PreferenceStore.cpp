@@ -116,9 +116,23 @@ void RemoveStaleTempFiles(const fs::path& file) {
     }
 }
 
-enum class ReadOutcome { Missing, Read, NotAFile, Failed };
+enum class ReadOutcome { Missing, Read, NotAFile, TooBig, Failed };
 
-ReadOutcome ReadWholeFile(const fs::path& file, std::string& text, int& error) {
+using Stamp = std::array<long long, 4>;
+
+Stamp StampOf(const struct stat& info) {
+    return {static_cast<long long>(info.st_dev), static_cast<long long>(info.st_ino),
+            static_cast<long long>(info.st_size),
+            static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
+}
+
+// What is at the path now; zeros when nothing is.
+Stamp StampAt(const fs::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? StampOf(info) : Stamp{};
+}
+
+ReadOutcome ReadWholeFile(const fs::path& file, std::string& text, int& error, Stamp& seen) {
     // Non-blocking so that a pipe at this path cannot hang the start-up.
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0) {
@@ -130,7 +144,12 @@ ReadOutcome ReadWholeFile(const fs::path& file, std::string& text, int& error) {
         error = errno;
         return ReadOutcome::Failed;
     }
+    seen = StampOf(info);
     if (!S_ISREG(info.st_mode)) return ReadOutcome::NotAFile;
+    // The size first, so that a huge (or sparse) file is never read; the count of bytes
+    // read as well, for a file that grows while it is read.
+    constexpr std::size_t limit = PreferenceStore::MaxFileBytes;
+    if (static_cast<unsigned long long>(info.st_size) > limit) return ReadOutcome::TooBig;
     char buffer[4096];
     for (;;) {
         ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
@@ -141,6 +160,7 @@ ReadOutcome ReadWholeFile(const fs::path& file, std::string& text, int& error) {
         }
         if (got == 0) return ReadOutcome::Read;
         text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > limit) return ReadOutcome::TooBig;
     }
 }
 
@@ -211,15 +231,54 @@ std::unique_ptr<PreferenceStore>& ProcessStore() {
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
-    RemoveStaleTempFiles(_file);
+    TakeLock();
     Read();
+    if (_unread && _lock.IsHeld()) _lock.Release();  // never saves: keeps nobody out
+    if (InUseElsewhere()) _refused = true;           // the opener says so
+    if (_lock.IsHeld()) TakeOwnership();
+}
+
+void PreferenceStore::TakeLock() {
+    try {
+        CreateFolder(_file, FolderOf(_file));
+    } catch (const std::system_error&) {
+        return;  // tried again, and reported, by the first save
+    }
+    _lock = FileLock::TryLock(_file);
+}
+
+// The lock could not be taken at open (a full disk, a folder not yet writable): it is taken
+// now, but only over the file this run read, or nothing another writer saved would be safe.
+void PreferenceStore::TakeLockLate() {
+    CreateFolder(_file, FolderOf(_file));
+    FileLock lock = FileLock::TryLock(_file);
+    switch (lock.GetState()) {
+        case FileLock::State::Held:
+            break;
+        case FileLock::State::Busy:
+            Refuse("is now in use by another process");
+            return;
+        default:
+            ThrowSaveError(_file, "cannot lock it", lock.Error());
+    }
+    if (StampAt(_file) != _seen) {
+        Refuse("was changed by another process since this run read it");
+        return;
+    }
+    _lock = std::move(lock);
+    TakeOwnership();
+}
+
+void PreferenceStore::Refuse(std::string_view reason) {
+    _refused = true;
+    Log::Error("preference file {} {}; this run does not save over it", _file.string(), reason);
 }
 
 void PreferenceStore::Read() {
     std::string text;
     int error = 0;
     std::string reason;
-    switch (ReadWholeFile(_file, text, error)) {
+    switch (ReadWholeFile(_file, text, error, _seen)) {
         case ReadOutcome::Missing:
             return;
         case ReadOutcome::NotAFile:
@@ -229,6 +288,14 @@ void PreferenceStore::Read() {
                 "preference file {} is not a file; using defaults for this run and not saving "
                 "over it",
                 _file.string());
+            return;
+        case ReadOutcome::TooBig:
+            // No store writes that much: whatever it is, it is not ours to replace.
+            _unread = true;
+            Log::Error(
+                "preference file {} is larger than the {} bytes a preference file may hold; it "
+                "is left as it is, this run uses defaults and does not save over it",
+                _file.string(), MaxFileBytes);
             return;
         case ReadOutcome::Failed:
             // Not corruption: the bytes were never seen, and may well hold the balance.
@@ -243,15 +310,24 @@ void PreferenceStore::Read() {
                 _values = std::move(*values);
                 return;
             }
-            break;
+            _corrupt = reason;
+            return;
     }
+}
+
+// The lock's holder only: with no other writer alive, every temporary file left is stale, and
+// no other store is about to save over a corrupt file.
+void PreferenceStore::TakeOwnership() {
+    RemoveStaleTempFiles(_file);
+    if (_corrupt.empty()) return;
     _keptAside = KeepAside(_file);
     if (_keptAside.empty())
         Log::Error("preference file {} cannot be read ({}) nor moved aside; starting empty",
-                   _file.string(), reason);
+                   _file.string(), _corrupt);
     else
         Log::Warning("preference file {} cannot be read ({}); kept aside as {}; starting empty",
-                     _file.string(), reason, _keptAside.string());
+                     _file.string(), _corrupt, _keptAside.string());
+    _corrupt.clear();
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
@@ -282,18 +358,17 @@ void PreferenceStore::DeleteAll() {
     _values.clear();
 }
 
-void PreferenceStore::Save() {
-    if (_unread) {
-        if (!_toldNotSaving)
-            Log::Warning("preferences are not saved: {} could not be read at start",
-                         _file.string());
-        _toldNotSaving = true;
-        return;
+bool PreferenceStore::Save() {
+    if (!CanSave()) return false;
+    if (!_lock.IsHeld()) {
+        TakeLockLate();
+        if (!CanSave()) return false;
     }
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [key, value] : _values) json[key] = value;
     ReplaceFile(_file, json.dump());
     if (const SavedHook& hook = SavedHookStorage()) hook(_file);
+    return true;
 }
 
 void PreferenceStore::SetSavedHook(SavedHook hook) {
@@ -314,6 +389,14 @@ PreferenceStore& Prefs::Open(std::filesystem::path file) {
     auto& store = ProcessStore();
     store.reset();
     store = std::make_unique<PreferenceStore>(std::move(file));
+    if (store->InUseElsewhere()) {
+        const std::string message = fmt::format(
+            "preference file {} is in use by another process (it holds {}); only one may write "
+            "it at a time",
+            store->File().string(), FileLock::LockFileOf(store->File()).string());
+        store.reset();
+        throw std::runtime_error(message);
+    }
     return *store;
 }
 

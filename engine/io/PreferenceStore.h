@@ -2,14 +2,20 @@
 // store owns its values in memory; every Save replaces the whole file atomically and durably
 // (temporary file in the same folder, flush to disk, rename, sync the folder), so a process
 // killed at any moment leaves either the old or the new contents, never a mix.
+// One writer per file: a store takes the file's lock ("<file>.lock", see FileLock) when it
+// opens, and only the holder writes anything in the folder: saves, kept-aside files, and the
+// removal of temporary files that interrupted saves left (each save's own is unique to it).
+// A store whose file another process holds reads it but never saves; Prefs::Open refuses it.
 // A file that was read but does not hold a JSON object of 32-bit integers is corrupt: it is
 // kept aside (renamed "<file>.corrupt-N", the next free N) and the store starts empty. A
-// file that exists but cannot be read (a permission or I/O error, a folder at the path) may
-// still hold the player's values: it stays where it is, the store starts with defaults for
-// this run and never saves over it, and both are logged. Not thread-safe: use it from the
-// main thread.
+// file that exists but cannot be read (a permission or I/O error, a folder at the path, more
+// than MaxFileBytes) may still hold the player's values: it stays where it is, the store
+// starts with defaults for this run and never saves over it, and says so once. Not
+// thread-safe: use it from the main thread.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,12 +23,18 @@
 #include <string>
 #include <string_view>
 
+#include "engine/io/FileLock.h"
+
 namespace Engine {
 
 class PreferenceStore {
 public:
-    // Opens (reads) the store's file; a missing file is an empty store. Temporary files left
-    // by an interrupted save are removed; their contents were never confirmed to anyone.
+    // A preference file holds a handful of integers; anything larger is not read at all.
+    static constexpr std::size_t MaxFileBytes = 64 * 1024;
+
+    // Opens (reads) the store's file, creating its folder and taking its lock; a missing file
+    // is an empty store. The lock's holder removes the temporary files of interrupted saves:
+    // no other writer is alive, and their contents were never confirmed to anyone.
     explicit PreferenceStore(std::filesystem::path file);
 
     // --- values (in memory until Save) --------------------------------------------------------
@@ -35,13 +47,18 @@ public:
     void DeleteAll();
 
     // --- file ---------------------------------------------------------------------------------
-    // Writes the file, creating its folder when missing. Throws std::system_error (a
-    // std::runtime_error naming the file and the OS error) when it cannot; the previous file
-    // is then left as it was. Does nothing but log (once) while CanSave is false.
-    void Save();
-    // False when the file existed but could not be read: this run's values are not saved
-    // over it.
-    bool CanSave() const { return !_unread; }
+    // Writes the file, creating its folder when missing, and returns true. Throws
+    // std::system_error (a std::runtime_error naming the file and the OS error) when it
+    // cannot; the previous file is then left as it was, and the next Save tries again (also
+    // for the lock, when it could not be taken at open). Returns false, writing nothing,
+    // while CanSave is false.
+    bool Save();
+    // False when this run never saves: the file existed but could not be read, another
+    // process holds its lock, or it changed on disk before this run could take the lock. The
+    // reason was logged once (not for InUseElsewhere, which the opener reports).
+    bool CanSave() const { return !_unread && !_refused; }
+    // Another process held the file's lock when the store opened.
+    bool InUseElsewhere() const { return _lock.GetState() == FileLock::State::Busy; }
 
     // Runs after every successful Save of any store, with the file written. Where files live
     // in memory first (the browser's storage), the platform makes them lasting from here; an
@@ -58,20 +75,30 @@ public:
     static std::filesystem::path DefaultFile();
 
 private:
+    void TakeLock();
+    void TakeLockLate();
     void Read();
+    void TakeOwnership();
+    void Refuse(std::string_view reason);
 
     std::filesystem::path _file;
     std::filesystem::path _keptAside;
     std::map<std::string, int, std::less<>> _values;
-    bool _unread = false;  // the file exists but could not be read
-    bool _toldNotSaving = false;
+    FileLock _lock;
+    // What was at the path when it was read (device, inode, size, modification time; zeros
+    // for nothing): a store that takes the lock late saves only over the file it read.
+    std::array<long long, 4> _seen{};
+    std::string _corrupt;   // why the file read does not parse, while it is still in place
+    bool _unread = false;   // the file exists but could not be read
+    bool _refused = false;  // another process has the file, or changed it before the lock
 };
 
 // The process's store, for game code (opened by the shell from --prefs). Main thread only.
 class Prefs {
 public:
     // Opens the store at this file, replacing any store opened before (references obtained
-    // from Store() before then dangle).
+    // from Store() before then dangle). Throws std::runtime_error, keeping no store open,
+    // when another process holds the file: this process would be its second writer.
     static PreferenceStore& Open(std::filesystem::path file);
     static void Close();
     static bool IsOpen();
@@ -83,7 +110,7 @@ public:
     static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
-    static void Save() { Store().Save(); }
+    static bool Save() { return Store().Save(); }
 };
 
 }  // namespace Engine

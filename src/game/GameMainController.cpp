@@ -95,9 +95,13 @@ void GameMainController::HideTangleGame() {
     Board(Require(objBoardGame, *this, "objBoardGame")).HideObject();
 }
 
-void GameMainController::UpdateMoney(int value) {
-    const int balance = Require(ctlMoney, *this, "ctlMoney").UpdateMoney(value);
-    Require(ctlUi, *this, "ctlUi").SetMoney(balance);
+int GameMainController::UpdateMoney(int value) {
+    MoneyController& money = Require(ctlMoney, *this, "ctlMoney");
+    const int balance = money.UpdateMoney(value);
+    UiController& ui = Require(ctlUi, *this, "ctlUi");
+    ui.SetMoney(balance);
+    ui.SetMoneySaved(money.IsSaved());
+    return balance;
 }
 
 }  // namespace Game

@@ -49,8 +49,9 @@ public:
     void ShowTangleGame();
     // Takes the board away.
     void HideTangleGame();
-    // Adds value to the balance and shows the new balance on the HUD.
-    void UpdateMoney(int value);
+    // Adds value to the balance, shows the new balance on the HUD (with a line while it could
+    // not be saved) and returns it. A failed save does not throw: the caller's step goes on.
+    int UpdateMoney(int value);
 
 protected:
     void Start() override;

@@ -1,8 +1,10 @@
 #include "src/game/MoneyController.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/trace/Trace.h"
 
@@ -16,10 +18,31 @@ int MoneyController::UpdateMoney(int value) {
                                                    std::numeric_limits<int>::max()));
     if (value == 0) return money;
     Engine::Prefs::SetInt(MoneyKey, money);
-    Engine::Prefs::Save();
-    // Written once the file is on disk: a reader of the trace may rely on this balance.
-    Engine::Trace::Write("balance_saved", {{"money", money}});
+    SaveBalance();
     return money;
+}
+
+// The store keeps the new balance whether or not it reaches the disk, so the next change's
+// save carries this one's too.
+void MoneyController::SaveBalance() {
+    try {
+        if (Engine::Prefs::Save()) {
+            if (!_saved) Engine::Log::Info("the balance ({}) is saved again", money);
+            _saved = true;
+            // Written once the file is on disk: a reader of the trace may rely on this balance.
+            Engine::Trace::Write("balance_saved", {{"money", money}});
+            return;
+        }
+        // The store does not save this run; it said why when it opened.
+    } catch (const std::exception& e) {
+        if (_saved)
+            Engine::Log::Error(
+                "the balance ({}) could not be saved: {}; it is kept for this run and saved "
+                "with the next change",
+                money, e.what());
+    }
+    _saved = false;
+    Engine::Trace::Write("balance_not_saved", {{"money", money}});
 }
 
 }  // namespace Game

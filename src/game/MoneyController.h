@@ -1,5 +1,7 @@
 // The player's money balance: loaded lazily from the preference store ("Money") and written
-// through, with a save, on every change.
+// through, with a save, on every change. A save that fails (a full disk) changes nothing a
+// race relies on: the balance stays in memory, IsSaved turns false until the next change's
+// save gets through, and the failure is logged once, not once a race.
 #pragma once
 
 #include <string_view>
@@ -15,10 +17,16 @@ public:
 
     // Adds value and returns the new balance. The first call loads the stored balance; a
     // non-zero value is stored and saved at once. The sum saturates instead of overflowing.
+    // Never throws for a save that fails.
     int UpdateMoney(int value);
+    // The balance in memory is the one in the preference file.
+    bool IsSaved() const { return _saved; }
 
 private:
     static constexpr std::string_view MoneyKey = "Money";
+    void SaveBalance();
+
+    bool _saved = true;
 };
 
 }  // namespace Game

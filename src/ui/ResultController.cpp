@@ -92,12 +92,16 @@ void ResultController::OnClickButton() {
     if (isDisableFlg) return;
     isDisableFlg = true;
     StartTask(ReArmButton());
-    GameMainController& main = Require(ctlGameMain, *this, "ctlGameMain");
-    Engine::Trace::Write("payout", {{"money", moneyNum}});
-    main.UpdateMoney(moneyNum);
+    PayOut();
     GameData::GameState = GameData::StateResultConfirmed;
     GameData::TraceStates();
-    main.FadeOut();
+    Require(ctlGameMain, *this, "ctlGameMain").FadeOut();
+}
+
+int ResultController::PayOut() {
+    GameMainController& main = Require(ctlGameMain, *this, "ctlGameMain");
+    Engine::Trace::Write("payout", {{"money", moneyNum}});
+    return main.UpdateMoney(moneyNum);
 }
 
 Engine::Task ResultController::ReArmButton() {

@@ -52,6 +52,9 @@ public:
     bool IsResultAnimation() const { return isResultAnimation; }
 
 private:
+    // The pay moment, once per confirmed result: adds this race's payout to the balance and
+    // returns the new one. A balance that cannot be saved stays paid in memory.
+    int PayOut();
     ResultRankPartsController* Row(int rank, const char* use);
     Engine::Task EnterRows();
     Engine::Task EnterLateRow(int rank);

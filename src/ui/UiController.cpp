@@ -101,6 +101,10 @@ void UiController::SetMoney(int value) {
     Require(txtNumMoney, *this, "txtNumMoney").SetText(fmt::format("{0}", value));
 }
 
+void UiController::SetMoneySaved(bool saved) {
+    SetActive(uiMoneyNotSaved, *this, "uiMoneyNotSaved", !saved);
+}
+
 void UiController::SetGoalText() {
     Require(uiGoal, *this, "uiGoal").SetActive(true);
     AudioManager::Instance()->PlaySE(GameData::CheerSe, 1.0f);

@@ -26,6 +26,7 @@ public:
     Engine::Link<Engine::SceneObject> uiClear;
     Engine::Link<Engine::SceneObject> uiMoneyPossession;
     Engine::Link<Engine::TextLabel> txtNumMoney;
+    Engine::Link<Engine::SceneObject> uiMoneyNotSaved;  // one line: the balance is not on disk
     Engine::Link<Engine::SceneObject> uiGaugeProgress;
     Engine::Link<Engine::UiRect> rectPin01, rectPin02, rectPin03, rectPin04, rectPin05;
     Engine::Link<ResultController> ctlResult;
@@ -47,6 +48,8 @@ public:
     // --- operations -----------------------------------------------------------------------
     // Shows the balance as plain decimal digits.
     void SetMoney(int value);
+    // Shows the line under the balance while the balance could not be saved.
+    void SetMoneySaved(bool saved);
     // The goal banner and the cheer (the player passing the goal line).
     void SetGoalText();
     // Fills result row `rank` for runner `lineColor`.

@@ -14,30 +14,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "end-to-end/SavedBalance.h"
 #include "support/GameProcess.h"
 #include "support/RunLength.h"
 #include "support/TempFolder.h"
 
 namespace {
 
+using TestSupport::LastSavedBalance;
 using TestSupport::ReadBytes;
-
-// The balance of the trace's last "balance_saved" line; -1 when it has none.
-long long LastSaved(const std::string& trace) {
-    long long money = -1;
-    std::istringstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("\"balance_saved\"") == std::string::npos) continue;
-        // A line cut short by the kill is not a report.
-        const auto e = nlohmann::json::parse(line, nullptr, false);
-        if (!e.is_discarded()) money = e["money"].get<long long>();
-    }
-    return money;
-}
 
 TEST(KillTest, TheBalanceFileAlwaysReadsAndNeverFallsBelowAConfirmedPayout) {
     const int kills = TestSupport::RunLength("TR_KILLS", 16);
@@ -76,7 +64,7 @@ TEST(KillTest, TheBalanceFileAlwaysReadsAndNeverFallsBelowAConfirmedPayout) {
         endedBeforeTheKill += game.Ended() ? 1 : 0;
         game.Kill();
 
-        confirmed = std::max(confirmed, LastSaved(ReadBytes(trace)));
+        confirmed = std::max(confirmed, LastSavedBalance(ReadBytes(trace)));
         const std::string text = ReadBytes(prefs);
         if (text.empty()) {
             EXPECT_EQ(confirmed, 0) << "the file is gone after a payout";

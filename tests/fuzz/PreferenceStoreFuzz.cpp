@@ -1,5 +1,5 @@
-// The preference file as found on disk: whatever the bytes, opening gives a store, and a
-// store that read its file saves values that read back the same.
+// The preference file as found on disk: whatever the bytes, opening gives a store, a store
+// that read its file saves values that read back the same, and one too large is not read.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -42,6 +42,11 @@ int PreferenceStore(const std::uint8_t* data, std::size_t size) {
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     Engine::PreferenceStore store(file);
+    if (size > Engine::PreferenceStore::MaxFileBytes) {
+        FuzzCheck(!store.CanSave() && std::filesystem::exists(file),
+                  "a file too large to read is left alone");
+        return 0;
+    }
     FuzzCheck(store.CanSave(), "a file that was read can be saved over");
     if (!store.KeptAside().empty()) {
         FuzzCheck(!std::filesystem::exists(file), "a corrupt file is moved aside");

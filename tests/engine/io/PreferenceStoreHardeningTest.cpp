@@ -1,5 +1,6 @@
-// A preference file that exists but cannot be read is no corruption: it may hold the player's
-// balance. It stays where it is, this run uses defaults, and nothing is saved over it.
+// A preference file that exists but cannot be read, or is larger than any the store writes, is
+// no corruption: it may hold the player's balance. It stays where it is, this run uses
+// defaults, nothing is saved over it, and that is said once.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -53,10 +54,11 @@ TEST_P(UnreadablePreferenceTest, IsLeftInPlaceAndNotSavedOver) {
     EXPECT_TRUE(log.Contains("does not save over it"));
 
     store.SetInt("Money", 5);
-    EXPECT_NO_THROW(store.Save());
-    EXPECT_NO_THROW(store.Save());
-    EXPECT_TRUE(log.Contains("preferences are not saved"));
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.lines.size(), 1u) << "said once, at open";
     EXPECT_EQ(Entries(folder.path), before) << "nothing moved, nothing new";
+    fs::permissions(keep, fs::perms::owner_read | fs::perms::owner_write);  // to look
     EXPECT_EQ(ReadBytes(keep), R"({"Money":1200})") << "the balance is still there";
 }
 
@@ -71,6 +73,19 @@ const UnreadableCase UnreadableCases[] = {
      [](const fs::path& file, const fs::path& keep) {
          fs::create_symlink(keep, file);
          fs::permissions(keep, fs::perms::none);
+     }},
+    {"LargerThanTheLimit", false,
+     [](const fs::path& file, const fs::path&) {
+         // Valid JSON: only the limit keeps it from being read.
+         std::string text = R"({"Money":1200})";
+         text.resize(PreferenceStore::MaxFileBytes + 1, ' ');
+         WriteBytes(file, text);
+     }},
+    {"Sparse64GiB", false,
+     [](const fs::path& file, const fs::path&) {
+         // Costs no disk space, and would take all memory if it were read.
+         WriteBytes(file, R"({"Money":1200})");
+         fs::resize_file(file, 64ull << 30);
      }},
 };
 

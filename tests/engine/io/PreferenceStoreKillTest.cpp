@@ -183,7 +183,8 @@ TEST(PreferenceStoreKill, EveryKillLeavesTheLastConfirmedOrTheSavingValue) {
             ASSERT_GE(value, confirmed.back()) << "a confirmed save was lost";
         }
         (value == last ? killedAfterRename : killedBeforeRename)++;
-        ASSERT_EQ(TestSupport::Entries(folder.path), std::vector<std::string>{"prefs.json"})
+        ASSERT_EQ(TestSupport::Entries(folder.path),
+                  (std::vector<std::string>{"prefs.json", "prefs.json.lock"}))
             << "opening must clear the killed save's temporary file";
         stored = value;
     }

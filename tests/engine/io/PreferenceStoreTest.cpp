@@ -1,11 +1,9 @@
 #include "engine/io/PreferenceStore.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -13,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/FullDisk.h"
 #include "support/TempFolder.h"
 #include "support/WorldFixture.h"
 
@@ -77,6 +76,15 @@ TEST_F(PreferenceStoreTest, SaveCreatesMissingFolders) {
         store.Save();
     }
     EXPECT_EQ(PreferenceStore(deep).GetInt("Money"), 50);
+}
+
+TEST_F(PreferenceStoreTest, AFileOfExactlyTheSizeLimitIsRead) {
+    std::string text = R"({"Money":75})";
+    text.resize(PreferenceStore::MaxFileBytes, ' ');
+    WriteBytes(file, text);
+    PreferenceStore store(file);
+    EXPECT_EQ(store.GetInt("Money"), 75);
+    EXPECT_TRUE(store.CanSave());
 }
 
 TEST_F(PreferenceStoreTest, KeyThatIsNotTextIsRefusedAndSavingGoesOn) {
@@ -161,10 +169,9 @@ void ExpectFailedSaveKeepsOldFile(const fs::path& file, const std::function<void
         store.SetInt("Money", 1);
         store.Save();
     }
+    PreferenceStore store(file);
     const std::string oldBytes = ReadBytes(file);
     const auto oldEntries = Entries(file.parent_path());
-
-    PreferenceStore store(file);
     for (int i = 0; i < 1000; ++i) store.SetInt("Key" + std::to_string(i), i);
     arrange();
     std::optional<std::string> error;
@@ -182,22 +189,10 @@ void ExpectFailedSaveKeepsOldFile(const fs::path& file, const std::function<void
 }
 
 TEST_F(PreferenceStoreTest, FailedWriteKeepsOldFile) {
-    // A file-size limit makes the write fail part-way, as a full disk would.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*savedSignal)(int) = SIG_DFL;
+    // Past 256 bytes the write fails part-way, as on a full disk.
+    std::optional<TestSupport::FullDisk> full;
     ExpectFailedSaveKeepsOldFile(
-        file,
-        [&] {
-            savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit small = saved;
-            small.rlim_cur = 256;
-            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        },
-        [&] {
-            ::setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, savedSignal);
-        });
+        file, [&] { full.emplace(256); }, [&] { full.reset(); });
 }
 
 TEST_F(PreferenceStoreTest, ReadOnlyFolderKeepsOldFile) {
@@ -214,7 +209,7 @@ TEST_F(PreferenceStoreTest, PathThatIsAFolderIsLeftAloneAndNotSavedOver) {
     EXPECT_TRUE(log.Contains(file.string()));
     EXPECT_FALSE(store.CanSave());
     store.SetInt("Money", 1);
-    EXPECT_NO_THROW(store.Save());
+    EXPECT_FALSE(store.Save());
     EXPECT_EQ(ReadBytes(file / "keep.txt"), "mine");
     EXPECT_EQ(Entries(folder.path), std::vector<std::string>{"prefs.json"});
 }

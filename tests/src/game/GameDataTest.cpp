@@ -5,6 +5,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "src/game/GameData.h"
 #include "src/game/MoneyController.h"
+#include "support/FullDisk.h"
 #include "support/TempFolder.h"
 #include "support/WorldFixture.h"
 
@@ -50,6 +51,38 @@ TEST_F(GameDataTest, TheBalanceSaturatesInsteadOfWrapping) {
     money.money = std::numeric_limits<int>::max() - 10;
     EXPECT_EQ(money.UpdateMoney(300), std::numeric_limits<int>::max());
     EXPECT_EQ(PreferenceStore(_file).GetInt("Money"), std::numeric_limits<int>::max());
+}
+
+TEST_F(GameDataTest, ABalanceThatCannotBeSavedIsKeptAndSavedWithTheNextChange) {
+    TestSupport::LogCapture log;
+    auto& money = Make("money").AddComponent<Game::MoneyController>();
+    EXPECT_EQ(money.UpdateMoney(100), 100);
+    int first = 0, second = 0;
+    {
+        TestSupport::FullDisk full;  // judged after: failures printed to a file would be lost
+        first = money.UpdateMoney(300);
+        second = money.UpdateMoney(50);
+    }
+    EXPECT_EQ(first, 400);
+    EXPECT_EQ(second, 450);
+    EXPECT_FALSE(money.IsSaved());
+    EXPECT_EQ(PreferenceStore(_file).GetInt("Money"), 100) << "the file keeps the last save";
+    ASSERT_EQ(log.lines.size(), 1u) << "said once, not once a payout";
+    EXPECT_TRUE(log.Contains("the balance (400) could not be saved: cannot save preferences to " +
+                             _file.string()));
+    EXPECT_EQ(money.UpdateMoney(10), 460);
+    EXPECT_TRUE(money.IsSaved());
+    EXPECT_EQ(PreferenceStore(_file).GetInt("Money"), 460);
+}
+
+TEST_F(GameDataTest, ABalanceInAStoreThatDoesNotSaveIsKeptWithNoSecondMessage) {
+    std::filesystem::create_directories(_file);  // not a file: this run does not save
+    TestSupport::LogCapture log;
+    Prefs::Open(_file);
+    auto& money = Make("money").AddComponent<Game::MoneyController>();
+    EXPECT_EQ(money.UpdateMoney(300), 300);
+    EXPECT_FALSE(money.IsSaved());
+    EXPECT_EQ(log.lines.size(), 1u) << "the store's own, at open";
 }
 
 TEST_F(GameDataTest, StageCountIsStoredAndSaved) {
