@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -17,6 +18,7 @@
 
 namespace Game {
 
+class MoneyCountUp;
 class ResultController;
 
 class UiController : public Engine::Behaviour {
@@ -33,6 +35,9 @@ public:
     Engine::Link<Engine::SceneObject> objPlayer01, objPlayer02, objPlayer03, objPlayer04,
         objPlayer05;
     Engine::Link<Engine::SceneObject> uiGoal;
+    // Optional: counts a rise of the balance (a payout) up on the money display.
+    Engine::Link<MoneyCountUp> ctlMoneyCountUp;
+    std::string resultSe;  // played as the result screen comes in; empty: silent
 
     // --- gauge ----------------------------------------------------------------------------
     static constexpr float LaneLength = 246.0f;  // lane distance from start to goal
@@ -45,13 +50,14 @@ public:
     }
 
     // --- operations -----------------------------------------------------------------------
-    // Shows the balance as plain decimal digits.
+    // Shows the balance as plain decimal digits; with ctlMoneyCountUp, a rise over the
+    // balance shown before climbs to it instead of appearing at once.
     void SetMoney(int value);
     // The goal banner and the cheer (the player passing the goal line).
     void SetGoalText();
     // Fills result row `rank` for runner `lineColor`.
     void SetResultRankParts(int rank, int lineColor, const std::string& playerName);
-    // Opens the result screen and starts its rows.
+    // Opens the result screen (with its fanfare) and starts its rows.
     void StartAnimationMain();
     // Resets the result screen for the next race.
     void InitResult();
@@ -69,6 +75,7 @@ private:
     void UpdatePins();
 
     bool _pinReported[5] = {};  // a missing pin or runner is reported once, not every frame
+    std::optional<int> _shownMoney;  // none until the first balance is shown
 };
 
 }  // namespace Game
