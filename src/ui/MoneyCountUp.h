@@ -24,7 +24,7 @@ public:
     Engine::Link<Engine::UiRect> rectFrom;        // where the coins take off (the reward)
     Engine::Link<Engine::UiRect> rectTo;  // where they land (the pill's coin, scale 1): bounces
     std::vector<Engine::Link<Engine::UiRect>> rectCoinList;  // the flying coins, kept hidden
-    std::string seName;            // played as each coin lands; empty: silent
+    std::string seName;  // played as each coin lands; empty: silent
     float volume = 0.6f;
     float flightSeconds = 0.45f;   // one coin's flight
     float launchInterval = 0.07f;  // between two coins' take-offs

@@ -74,7 +74,7 @@ private:
     void OnCountdownFinished();
     void UpdatePins();
 
-    bool _pinReported[5] = {};  // a missing pin or runner is reported once, not every frame
+    bool _pinReported[5] = {};       // a missing pin or runner is reported once, not every frame
     std::optional<int> _shownMoney;  // none until the first balance is shown
 };
 
