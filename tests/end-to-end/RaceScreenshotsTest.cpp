@@ -1,6 +1,7 @@
 // The race in a real window under a private Xvfb, drawn by the GLES 3 renderer: the moments a
 // player meets (countdown, running race, the board in front of the camera, the clear banner,
-// the goal banner, the result screen) show what they should where the layout puts it. With
+// the CPU runners at their boards, the goal banner, the result screen, the payout) show what
+// they should where the layout puts it, and the HUD hides nothing that races. With
 // TR_SHOTS_DIR set, each moment is also written there as a PNG for people to look at.
 #include <gtest/gtest.h>
 
