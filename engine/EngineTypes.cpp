@@ -1,5 +1,6 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/io/SceneSwitch.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
@@ -14,6 +15,7 @@ void RegisterEngineTypes() {
     RegisterMotionTypes(r);
     RegisterUiTypes(r);
     RegisterAudioTypes(r);
+    SceneSwitch::Register(r);
 }
 
 }  // namespace Engine

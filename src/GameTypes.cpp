@@ -22,8 +22,11 @@
 #include "src/tangle/RopeGameController.h"
 #include "src/tangle/RopeRenderer.h"
 #include "src/ui/AudioManager.h"
+#include "src/ui/ButtonPress.h"
+#include "src/ui/EffectSound.h"
 #include "src/ui/FadeController.h"
 #include "src/ui/HideWhileActive.h"
+#include "src/ui/MoneyCountUp.h"
 #include "src/ui/ResultController.h"
 #include "src/ui/ResultRankPartsController.h"
 #include "src/ui/UiController.h"
@@ -89,6 +92,8 @@ void RegisterPresentation(Engine::TypeRegistry& r) {
         .Field("objPlayer04", &UiController::objPlayer04)
         .Field("objPlayer05", &UiController::objPlayer05)
         .Field("uiGoal", &UiController::uiGoal)
+        .Field("ctlMoneyCountUp", &UiController::ctlMoneyCountUp)
+        .Field("resultSe", &UiController::resultSe)
         .Operation("SetGoalText", &UiController::SetGoalText)
         .Operation("StartAnimationMain", &UiController::StartAnimationMain)
         .Operation("InitResult", &UiController::InitResult);
@@ -111,8 +116,26 @@ void RegisterPresentation(Engine::TypeRegistry& r) {
         .Field("animatorUiResultParts", &Row::animatorUiResultParts)
         .Field("objRankBase", &Row::objRankBase)
         .Field("txtName", &Row::txtName)
+        .Field("seName", &Row::seName)
         .Operation("StartAnimation", &Row::StartAnimation)
         .Operation("InitAnimator", &Row::InitAnimator);
+    r.Register<SoundOnEnable>("Game.SoundOnEnable")
+        .Field("seName", &SoundOnEnable::seName)
+        .Field("volume", &SoundOnEnable::volume);
+    r.Register<ButtonPress>("Game.ButtonPress")
+        .Field("rectFace", &ButtonPress::rectFace)
+        .Field("pressDepth", &ButtonPress::pressDepth)
+        .Field("seName", &ButtonPress::seName)
+        .Field("volume", &ButtonPress::volume);
+    r.Register<MoneyCountUp>("Game.MoneyCountUp")
+        .Field("txtNumMoney", &MoneyCountUp::txtNumMoney)
+        .Field("rectFrom", &MoneyCountUp::rectFrom)
+        .Field("rectTo", &MoneyCountUp::rectTo)
+        .Field("rectCoinList", &MoneyCountUp::rectCoinList)
+        .Field("seName", &MoneyCountUp::seName)
+        .Field("volume", &MoneyCountUp::volume)
+        .Field("flightSeconds", &MoneyCountUp::flightSeconds)
+        .Field("launchInterval", &MoneyCountUp::launchInterval);
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ World::World() : _behaviours(std::make_unique<BehaviourList>()) {
 }
 
 World::~World() {
+    _waitingScene.reset();  // never live: its objects have no hooks to run
     // Objects leave with their hooks, while the world is still current.
     for (auto& scene : _scenes)
         while (!scene->Roots().empty()) DestroyNow(scene->Roots().back()->Owner());
@@ -330,6 +331,14 @@ void World::RunPendingDestroys() {
             DestroyNow(*c, true);
     }
     _pendingDestroy.clear();
+    if (_waitingScene) {
+        std::unique_ptr<Scene> staged = std::move(_waitingScene);
+        ActivateScene(std::move(staged));
+    }
+}
+
+void World::ActivateSceneAtFrameEnd(std::unique_ptr<Scene> staged) {
+    _waitingScene = std::move(staged);
 }
 
 void World::DestroyNow(Component& component, bool detach) {

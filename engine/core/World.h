@@ -28,6 +28,7 @@
 //                                            behaviours too, so a contact can enable one)
 //   pause and resume ....................... SendPause
 //   destruction at the end of the frame .... Destroy -> RunPendingDestroys (11) -> DestroyNow
+//   scene change at the end of the frame ... ActivateSceneAtFrameEnd -> RunPendingDestroys (11)
 //   immediate destruction .................. DestroyImmediate -> DestroyNow
 //   deactivation stops frame tasks ......... OnActivityChanged (TaskScheduler::StopOwnedBy)
 //   destruction stops tasks, delayed calls . DestroyNow (StopOwnedBy, DelayedCalls::Cancel)
@@ -73,6 +74,11 @@ public:
     // Replaces the loaded scenes with a staged one (persistent objects stay), makes it live
     // and runs its objects' creation and enable hooks.
     Scene& ActivateScene(std::unique_ptr<Scene> staged);
+    // The same at the end of this frame, after its pending destructions: the caller (a
+    // button's handler, say) finishes its step in the scene it replaces. A later request in
+    // the same frame takes the place of an earlier one.
+    void ActivateSceneAtFrameEnd(std::unique_ptr<Scene> staged);
+    bool HasSceneWaiting() const { return _waitingScene != nullptr; }
     // Shorthand: an object at the root of the active scene.
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
     // Moves a root object (with its subtree) into the persistent scene.
@@ -212,6 +218,7 @@ private:
     bool _firstSceneActivated = false;
     std::vector<PartSlot> _parts;
     std::uint64_t _nextPartOrder = 1;
+    std::unique_ptr<Scene> _waitingScene;  // staged, to go live at the end of the frame
 };
 
 // Shorthands for game code, acting on the current world.

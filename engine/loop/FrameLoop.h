@@ -10,7 +10,8 @@
 //   8 delayed       delayed calls that are due
 //   9 animators     FrameSystem::Animate
 //  10 late          late per-frame hooks, then FrameSystem::AfterLateUpdate (UI layout)
-//  11 end           pending destructions, then FrameSystem::Present (draw and present)
+//  11 end           pending destructions and a waiting scene change (World.h), then
+//                   FrameSystem::Present (draw and present)
 //
 // Engine modules plug into the steps as FrameSystems; they are not owned by the loop. A
 // FrameProbe, when set, hears the end of every step (for timing, see FrameStats.h); without

@@ -1,6 +1,7 @@
 #include "src/ui/ResultRankPartsController.h"
 
 #include "engine/core/Log.h"
+#include "src/ui/EffectSound.h"
 #include "src/util/SceneLinks.h"
 
 namespace Game {
@@ -23,7 +24,10 @@ void ResultRankPartsController::SetPartsData(int lineColor, const std::string& p
 }
 
 void ResultRankPartsController::StartAnimation() {
-    Require(animatorUiResultParts, *this, "animatorUiResultParts").SetEnabled(true);
+    Engine::Animator& animator = Require(animatorUiResultParts, *this, "animatorUiResultParts");
+    if (animator.IsEnabled()) return;
+    animator.SetEnabled(true);
+    PlayEffect(*this, seName, 1.0f);
 }
 
 void ResultRankPartsController::InitAnimator() {

@@ -18,12 +18,13 @@ public:
     Engine::Link<Engine::Animator> animatorUiResultParts;
     std::vector<Engine::Link<Engine::SceneObject>> objRankBase;  // by runner number
     Engine::Link<Engine::TextLabel> txtName;
+    std::string seName;  // played as the row comes in; empty: silent
 
     // --- operations -----------------------------------------------------------------------
     // Shows the background of runner `lineColor` alone and the name. A lineColor with no
     // background is refused with an error and changes nothing.
     void SetPartsData(int lineColor, const std::string& playerName);
-    // Plays the entrance; enabling it again while it plays changes nothing.
+    // Plays the entrance (and its sound); enabling it again while it plays changes nothing.
     void StartAnimation();
     // Back to the hidden start pose, ready to enter again.
     void InitAnimator();

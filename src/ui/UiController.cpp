@@ -6,6 +6,8 @@
 #include "src/game/CharacterMoveController.h"
 #include "src/game/GameData.h"
 #include "src/ui/AudioManager.h"
+#include "src/ui/EffectSound.h"
+#include "src/ui/MoneyCountUp.h"
 #include "src/ui/ResultController.h"
 #include "src/util/SceneLinks.h"
 
@@ -98,7 +100,15 @@ void UiController::OnCountdownFinished() {
 }
 
 void UiController::SetMoney(int value) {
-    Require(txtNumMoney, *this, "txtNumMoney").SetText(fmt::format("{0}", value));
+    MoneyCountUp* countUp = ctlMoneyCountUp.TryGet();
+    if (!countUp) {
+        Require(txtNumMoney, *this, "txtNumMoney").SetText(fmt::format("{0}", value));
+    } else if (_shownMoney && value > *_shownMoney) {
+        countUp->Play(countUp->IsPlaying() ? countUp->Shown() : *_shownMoney, value);
+    } else {
+        countUp->Show(value);
+    }
+    _shownMoney = value;
 }
 
 void UiController::SetMoneySaved(bool saved) {
@@ -118,6 +128,7 @@ void UiController::StartAnimationMain() {
     ResultController& result = Require(ctlResult, *this, "ctlResult");
     result.StartAnimationMain();
     result.StartAnimationParts();
+    PlayEffect(*this, resultSe, 1.0f);
 }
 
 void UiController::InitResult() {

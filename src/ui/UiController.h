@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -17,6 +18,7 @@
 
 namespace Game {
 
+class MoneyCountUp;
 class ResultController;
 
 class UiController : public Engine::Behaviour {
@@ -34,6 +36,9 @@ public:
     Engine::Link<Engine::SceneObject> objPlayer01, objPlayer02, objPlayer03, objPlayer04,
         objPlayer05;
     Engine::Link<Engine::SceneObject> uiGoal;
+    // Optional: counts a rise of the balance (a payout) up on the money display.
+    Engine::Link<MoneyCountUp> ctlMoneyCountUp;
+    std::string resultSe;  // played as the result screen comes in; empty: silent
 
     // --- gauge ----------------------------------------------------------------------------
     static constexpr float LaneLength = 246.0f;  // lane distance from start to goal
@@ -46,7 +51,8 @@ public:
     }
 
     // --- operations -----------------------------------------------------------------------
-    // Shows the balance as plain decimal digits.
+    // Shows the balance as plain decimal digits; with ctlMoneyCountUp, a rise over the
+    // balance shown before climbs to it instead of appearing at once.
     void SetMoney(int value);
     // Shows the line under the balance while the balance could not be saved.
     void SetMoneySaved(bool saved);
@@ -54,7 +60,7 @@ public:
     void SetGoalText();
     // Fills result row `rank` for runner `lineColor`.
     void SetResultRankParts(int rank, int lineColor, const std::string& playerName);
-    // Opens the result screen and starts its rows.
+    // Opens the result screen (with its fanfare) and starts its rows.
     void StartAnimationMain();
     // Resets the result screen for the next race.
     void InitResult();
@@ -71,7 +77,8 @@ private:
     void OnCountdownFinished();
     void UpdatePins();
 
-    bool _pinReported[5] = {};  // a missing pin or runner is reported once, not every frame
+    bool _pinReported[5] = {};       // a missing pin or runner is reported once, not every frame
+    std::optional<int> _shownMoney;  // none until the first balance is shown
 };
 
 }  // namespace Game

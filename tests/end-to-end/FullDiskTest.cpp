@@ -25,6 +25,11 @@ protected:
         return PlayUntil([&] { return watch.Confirmed() >= races; }, 120.0 * races);
     }
     std::string Balance() { return Get<Engine::TextLabel>("Canvas/Money/txtNumMoney").GetText(); }
+    // The balance shown counts up to a payout: plays on until it stands at what was earned.
+    std::string CountedBalance() {
+        PlayUntil([&] { return Balance() == std::to_string(watch.Expected()); }, 5.0);
+        return Balance();
+    }
     bool NotSavedShown() { return At("Canvas/Money/NotSaved").ActiveInHierarchy(); }
 };
 
@@ -40,7 +45,7 @@ TEST_F(FullDiskRace, EachRaceIsPaidOnceAndTheNextSaveCarriesTheBalance) {
         // Looked at here, judged after: failures printed to a file would not get through.
         TestSupport::FullDisk full;
         played = Confirmed(3);
-        balance = Balance();
+        balance = CountedBalance();
         shown = NotSavedShown();
         bytes = ReadBytes(PrefsFile());
     }
@@ -53,7 +58,7 @@ TEST_F(FullDiskRace, EachRaceIsPaidOnceAndTheNextSaveCarriesTheBalance) {
     EXPECT_EQ(watch.Armed(), 3) << "every race ended once; the next one began";
     ASSERT_TRUE(Confirmed(4)) << watch.State();
     EXPECT_EQ(Engine::PreferenceStore(PrefsFile()).GetInt("Money"), watch.Expected());
-    EXPECT_EQ(Balance(), std::to_string(watch.Expected()));
+    EXPECT_EQ(CountedBalance(), std::to_string(watch.Expected()));
     EXPECT_FALSE(NotSavedShown());
     for (const auto& fault : watch.Faults()) ADD_FAILURE() << fault;
     const std::string complaints = Complaints();

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -82,6 +83,22 @@ TEST_F(PlayTools, TheBotsRecordedTapsReplayIntoTheSameTraceAndEveryRunOfThemIsTh
           "board_hide", "board_open", "puzzle_lift", "puzzle_carry", "puzzle_drop", "puzzle_solved",
           "arrival", "payout", "fade", "sound", "balance_saved"})
         EXPECT_TRUE(kinds.count(kind)) << "no " << kind << " in the trace";
+
+    // The race's ceremonies sound in their order: the countdown, the result card and its rows,
+    // the button, and the coins once the reward is paid.
+    std::vector<std::string> heard;
+    for (const auto& e : Lines(bot))
+        if (e["event"] == "payout" || (e["event"] == "sound" && e["kind"] == "effect"))
+            heard.push_back(e["event"] == "payout" ? "(payout)" : e["name"].get<std::string>());
+    const std::vector<std::string> ceremony = {"count_beep",   "count_beep",     "count_beep",
+                                               "count_go",     "result_fanfare", "result_row",
+                                               "button_click", "(payout)",       "coin"};
+    auto at = heard.begin();
+    for (const std::string& sound : ceremony) {
+        at = std::find(at, heard.end(), sound);
+        ASSERT_NE(at, heard.end()) << sound << " missing or out of order";
+        ++at;
+    }
 
     const std::string taps = ReadBytes(File("taps.txt"));
     EXPECT_EQ(taps.rfind("# ", 0), 0u) << "a header says the format";

@@ -159,7 +159,9 @@ protected:
         driver.ConfirmResult();
         EXPECT_EQ(GameData::GameState, GameData::StateResultConfirmed);
         EXPECT_EQ(Prefs::GetInt("Money"), expectedBalance);
-        EXPECT_EQ(Text("Canvas/Money/txtNumMoney"), std::to_string(expectedBalance));
+        // The HUD counts the reward up from the old balance while coins fly to it.
+        const std::string shown = std::to_string(expectedBalance);
+        EXPECT_NE(Text("Canvas/Money/txtNumMoney"), shown);
         ASSERT_TRUE(
             driver.RunUntil([] { return RaceDriver::Position(RaceDriver::Player).z == 0.0f; }, 2))
             << "runners put back";
@@ -179,6 +181,8 @@ protected:
             RaceDriver::At("Canvas/Result/Panel").GetComponent<UiRect>()->AnchoredPosition().y,
             -2000.0f)
             << "the result screen out of sight";
+        EXPECT_TRUE(driver.RunUntil([&] { return Text("Canvas/Money/txtNumMoney") == shown; }, 1.5))
+            << "the count ends on the balance";
         cpuWaits.clear();
         arrivals.clear();
     }

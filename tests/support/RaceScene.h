@@ -110,7 +110,11 @@ public:
                            {"components",
                             {{{"type", "Game.AudioManager"},
                               {"BGMList", {"Quorvane_BGM"}},
-                              {"SEList", {"excellent", "cheer"}}}}}});
+                              {"SEList",
+                               {"excellent", "cheer",
+                                // the race's ceremonies
+                                "count_beep", "count_go", "result_fanfare", "result_row",
+                                "button_click", "coin"}}}}}});
         objects.push_back({{"name", "Camera"},
                            {"position", {0, 12, -12}},
                            {"rotation", {45.64, 0, 0}},

@@ -14,6 +14,7 @@
 
 #include "Dsp.h"
 #include "Effects.h"
+#include "RaceEffects.h"
 #include "Song.h"
 #include "engine/audio/WavFile.h"
 #ifdef TR_SOUNDGEN_VORBIS
@@ -55,6 +56,12 @@ int main(int argc, char** argv) {
         {"excellent", Excellent, 0.85},
         {"cheer", Cheer, 0.85},
         {"awww", Awww, 0.8},
+        {"count_beep", CountBeep, 0.6},
+        {"count_go", CountGo, 0.7},
+        {"result_fanfare", ResultFanfare, 0.8},
+        {"result_row", RowPop, 0.6},
+        {"button_click", ButtonClick, 0.7},
+        {"coin", CoinChime, 0.6},
     };
     try {
         std::filesystem::create_directories(folder);

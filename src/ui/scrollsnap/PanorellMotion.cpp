@@ -110,12 +110,13 @@ glm::vec2 PanorellCustom::DisplacementFromCenter(int index) const {
 }
 
 // Along the axis in Fixed mode: the displacement across it is a constant of the layout (minus
-// half the viewport's height for a horizontal view), which says nothing about arrival.
+// half the viewport's height for a horizontal view), which says nothing about arrival. The
+// measure is a tenth of the viewport's width on either axis.
 bool PanorellCustom::IsNearCenter(glm::vec2 d) const {
     const Engine::UiRect& view = Viewport();
     if (movementType == MovementType::Free) return glm::length(d) < view.Width() / 10.0f;
     if (movementAxis == MovementAxis::Horizontal) return std::abs(d.x) < view.Width() / 10.0f;
-    return std::abs(d.y) < view.Height() / 10.0f;
+    return std::abs(d.y) < view.Width() / 10.0f;
 }
 
 int PanorellCustom::DetermineNearestPanel() const {

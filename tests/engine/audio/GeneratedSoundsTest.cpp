@@ -127,10 +127,17 @@ const SoundCase Music[] = {{"Quorvane_BGM", 15.0, 30.0, true, 0xd429ae4826faec54
 const SoundCase Effects[] = {{"excellent", 0.2, 1.0, false, 0xbc28b4fdee1e3966},
                              {"cheer", 1.0, 2.0, false, 0xef430d4626fe3ab1},
                              {"awww", 0.5, 2.0, false, 0x5ebe0bed4bfe0924}};
+const SoundCase RaceEffects[] = {{"count_beep", 0.1, 0.5, false, 0xf76191945b217c84},
+                                 {"count_go", 0.3, 1.0, false, 0x33f4a1ef947433ba},
+                                 {"result_fanfare", 0.6, 1.5, false, 0x9e92376d88c6acca},
+                                 {"result_row", 0.05, 0.5, false, 0xea81c0e35dfe0831},
+                                 {"button_click", 0.03, 0.3, false, 0xd9c4d9d739634305},
+                                 {"coin", 0.1, 0.6, false, 0x3e27c257515daf0c}};
 const auto CaseName = [](const auto& info) { return std::string(info.param.name); };
 
 INSTANTIATE_TEST_SUITE_P(Music, GeneratedSoundTest, testing::ValuesIn(Music), CaseName);
 INSTANTIATE_TEST_SUITE_P(Effects, GeneratedSoundTest, testing::ValuesIn(Effects), CaseName);
+INSTANTIATE_TEST_SUITE_P(RaceEffects, GeneratedSoundTest, testing::ValuesIn(RaceEffects), CaseName);
 INSTANTIATE_TEST_SUITE_P(Music, GeneratedMusicTest, testing::ValuesIn(Music), CaseName);
 
 }  // namespace

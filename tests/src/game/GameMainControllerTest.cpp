@@ -164,8 +164,9 @@ TEST_F(GameMainTest, UpdateMoneyOfZeroRefreshesTheHudAndWritesNothing) {
     EXPECT_EQ(Money(), "0");
     EXPECT_FALSE(Prefs::HasKey("Money"));
     Main().UpdateMoney(300);
-    EXPECT_EQ(Money(), "300");
     EXPECT_EQ(PreferenceStore(PrefsFile()).GetInt("Money"), 300) << "saved at once";
+    for (int i = 0; i < 90 && Money() != "300"; ++i) Frame();  // the HUD counts a rise up
+    EXPECT_EQ(Money(), "300");
 }
 
 // --- frame order ----------------------------------------------------------------------------

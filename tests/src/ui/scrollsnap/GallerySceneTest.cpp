@@ -2,16 +2,21 @@
 // taps on the arrows and the dots, flings through the endless list.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/io/Content.h"
 #include "engine/io/SceneLoader.h"
+#include "engine/motion/AnimatorSystem.h"
+#include "engine/motion/TweenSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "src/GameTypes.h"
+#include "src/tangle/PuzzleSceneController.h"
 #include "src/ui/scrollsnap/PanorellCustom.h"
 #include "support/UiFixture.h"
 
@@ -60,6 +65,11 @@ protected:
         return Find(("Canvas/Dots/Dot" + std::to_string(i)).c_str()).GetComponent<Toggle>()->IsOn();
     }
     bool Shown(const char* path) { return Find(path).ActiveSelf(); }
+    // The centre of a UI element on the screen.
+    glm::vec2 Centre(const std::string& path) {
+        const auto c = UiRect::Of(Find(path.c_str()))->WorldCorners();
+        return (glm::vec2(c[0]) + glm::vec2(c[2])) / 2.0f;
+    }
 
     PanorellCustom* cards = nullptr;
     PanorellCustom* laps = nullptr;
@@ -101,10 +111,57 @@ TEST_F(GalleryScene, TheCardsFollowDragsArrowsAndDots) {
     EXPECT_LT(glm::length(Offset(*cards, 2)), 0.5f);
 }
 
+// The puzzle's board moves by tweens and animations: the gallery itself needs neither.
+class GalleryChoice : public GalleryScene, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        for (FrameSystem* s : Systems()) loop.AddSystem(*s);
+        GalleryScene::SetUp();
+    }
+    void TearDown() override {
+        for (FrameSystem* s : Systems()) loop.RemoveSystem(*s);
+    }
+    std::array<FrameSystem*, 3> Systems() { return {&physics, &tweens, &animators}; }
+
+    PhysicsSystem physics;
+    TweenSystem tweens{world};
+    AnimatorSystem animators{world};
+};
+
+TEST_P(GalleryChoice, ATapOnACardsPlayOpensItsLayoutInThePuzzle) {
+    const int board = GetParam();
+    TapAndSettle(Centre("Canvas/Dots/Dot" + std::to_string(board - 1)));
+    ASSERT_EQ(cards->CurrentPanel(), board - 1);
+    const std::string card = "Canvas/Cards/Content/Card" + std::to_string(board);
+    EXPECT_EQ(Find((card + "/Title").c_str()).GetComponent<TextLabel>()->GetText(),
+              "Board " + std::to_string(board));
+
+    const glm::vec2 play = Centre(card + "/Play");
+    Press(play);
+    EXPECT_TRUE(world.ActiveScene().Find("Canvas/Cards")) << "nothing happens at the press";
+    Release(play);  // the click: the scene changes at the end of this frame
+    EXPECT_FALSE(world.ActiveScene().Find("Canvas/Cards")) << "the gallery has gone";
+    SceneObject* puzzle = world.ActiveScene().Find("Puzzle Scene");
+    ASSERT_NE(puzzle, nullptr);
+    Frames(3);  // the board hides itself at its first frame; the layout shows one frame later
+    auto* controller = puzzle->GetComponent<Game::PuzzleSceneController>();
+    EXPECT_EQ(controller->Layout(), board);
+    EXPECT_EQ(world.ActiveScene().Find("Canvas/Header/Title")->GetComponent<TextLabel>()->GetText(),
+              "Layout " + std::to_string(board) + " of 5");
+}
+INSTANTIATE_TEST_SUITE_P(Boards, GalleryChoice, testing::Values(1, 3, 5));
+
+TEST_F(GalleryScene, ADragThatStartsOnAPlayButtonMovesTheCardsAndOpensNothing) {
+    Fling(Centre("Canvas/Cards/Content/Card1/Play"),
+          Centre("Canvas/Cards/Content/Card1/Play") - glm::vec2(250, 0));
+    EXPECT_EQ(cards->CurrentPanel(), 1);
+    EXPECT_TRUE(world.ActiveScene().Find("Canvas/Cards"));
+}
+
 TEST_F(GalleryScene, TheListOfLapsNeverEndsAndKeepsOnlyNearRowsActive) {
     const int rows = laps->NumberOfPanels();
     ASSERT_EQ(rows, 12);
-    EXPECT_EQ(laps->CurrentPanel(), 10);
+    EXPECT_EQ(laps->Panels()[laps->CurrentPanel()]->name, "Lap1") << "opens on rank 1";
     const float step = 64.0f * 1.15f;
     int passed = 0, previous = laps->CurrentPanel();
     for (int fling = 0; fling < 8; ++fling) {

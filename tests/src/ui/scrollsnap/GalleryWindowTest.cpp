@@ -48,8 +48,8 @@ testing::AssertionResult Near(const Image& image, int x, int y, Rgb want, int to
     return testing::AssertionSuccess();
 }
 
-const Rgb Background = Hex(0x161C2A), Cream = Hex(0xF4EFE6), Blue = Hex(0x3D7BD9),
-          Purple = Hex(0x8E5BD9), Button = Hex(0x2D6CDF), Dot = Hex(0xFFD54F);
+const Rgb Background = Hex(0x161C2A), Cream = Hex(0xF4EFE6), Blue = Hex(0x1E88E5),
+          Purple = Hex(0x8E24AA), Button = Hex(0x2D6CDF), Dot = Hex(0xFFD54F);
 
 class GalleryWindow : public TestSupport::WorldFixture {
 protected:

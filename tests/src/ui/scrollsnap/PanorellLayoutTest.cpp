@@ -191,7 +191,11 @@ TEST_P(PanelChange, ShowsTheExpectedPanelCentredAtOnce) {
     Frame();
     SceneObject& extra = MakePanel("Extra");
     view->SetIsLockedPanelSelection(true);
+    TestSupport::LogCapture log;
     c.change(*view, extra);
+    // The change names the panel to show itself: no starting panel out of range to clamp.
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front().message;
+    EXPECT_EQ(view->startingPanel, c.shownNumber);
     EXPECT_FALSE(view->IsLockedPanelSelection());  // a successful change sets up again
     EXPECT_EQ(view->CurrentPanel(), c.shownNumber);
     EXPECT_EQ(view->TargetPanel(), c.shownNumber);

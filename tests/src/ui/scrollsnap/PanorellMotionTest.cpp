@@ -207,6 +207,114 @@ TEST_F(Motion, AViewOfAnyShapeSettlesOnItsNewPanelAndSaysSoOnce) {
     }
 }
 
+TEST_F(Motion, AVerticalViewSettlesWithinATenthOfItsWidthAlongItsAxis) {
+    Strip(5, {300, 500});  // a tenth of the width is 30, of the height 50
+    view->movementAxis = PanorellCustom::MovementAxis::Vertical;
+    Start(0);
+    view->GoToPanel(1, false);
+    float before = INFINITY;
+    bool passedBetween = false;  // a frame between the two measures, not yet settled
+    for (int i = 0; i < 60 && view->CurrentPanel() == 0; ++i) {
+        before = std::abs(ScreenOffset(1).y);
+        Frame();
+        passedBetween = passedBetween || (before < 50.0f && before >= 30.0f);
+    }
+    ASSERT_EQ(view->CurrentPanel(), 1);
+    EXPECT_LT(std::abs(ScreenOffset(1).y), 30.0f);
+    EXPECT_GE(before, 30.0f) << "not settled one frame earlier";
+    EXPECT_TRUE(passedBetween) << "the snap passed a point that only a tenth of the height takes";
+    EXPECT_EQ(log.Count("changed"), 1);
+}
+
+// The Previous column of the snap-target table: a fast fling goes back to the panel it left
+// when the nearest panel has not reached the centre yet, and on when it has gone past.
+struct PreviousCase {
+    const char* name;
+    PanorellCustom::MovementAxis axis;
+    int start;
+    glm::vec2 travel;
+    int nearest;   // where the release leaves the nearest panel
+    int expected;  // where snapTarget Previous takes it
+};
+void PrintTo(const PreviousCase& c, std::ostream* os) {
+    *os << c.name;
+}
+const PreviousCase PreviousCases[] = {
+    {"LeftBeforeTheCentreGoesBack", PanorellCustom::MovementAxis::Horizontal, 0, {-460, 0}, 1, 0},
+    {"RightPastTheCentreGoesOn", PanorellCustom::MovementAxis::Horizontal, 2, {460, 0}, 1, 2},
+    {"UpPastTheCentreGoesOn", PanorellCustom::MovementAxis::Vertical, 2, {0, 400}, 1, 2},
+    {"DownBeforeTheCentreGoesBack", PanorellCustom::MovementAxis::Vertical, 2, {0, -400}, 3, 2},
+};
+class PreviousTarget : public Motion, public testing::WithParamInterface<PreviousCase> {};
+
+TEST_P(PreviousTarget, DecidesByTheSideOfTheCentreTheNearestPanelIsOn) {
+    const PreviousCase& c = GetParam();
+    for (const auto target :
+         {PanorellCustom::SnapTarget::Nearest, PanorellCustom::SnapTarget::Previous}) {
+        SCOPED_TRACE(target == PanorellCustom::SnapTarget::Nearest ? "nearest" : "previous");
+        if (viewObject) world.DestroyImmediate(*viewObject);
+        Strip(5, c.axis == PanorellCustom::MovementAxis::Vertical ? glm::vec2(300, 500)
+                                                                  : glm::vec2(600, 100));
+        view->movementAxis = c.axis;
+        view->snapTarget = target;
+        view->minimumSwipeSpeed = 0;
+        Start(c.start);
+        const glm::vec2 from = ScreenCentre - c.travel / 2.0f;
+        Swipe(from, from + c.travel, 6);
+        EXPECT_EQ(view->NearestPanel(), c.nearest);
+        Settle();
+        EXPECT_EQ(view->CurrentPanel(),
+                  target == PanorellCustom::SnapTarget::Nearest ? c.nearest : c.expected);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Table, PreviousTarget, testing::ValuesIn(PreviousCases),
+                         [](const testing::TestParamInfo<PreviousCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(Motion, TheNearestPanelSearchSkipsAnInactivePanelAndKeepsTheLastAnswer) {
+    Strip();
+    Start(0);
+    view->GoToPanel(2, true);  // panel 2 centred: the nearest by length
+    view->SetNearestPanel(4);
+    Panel(2).SetActive(false);
+    view->GoToNextPanel();
+    // No second-best length is tried: the last answer stands, and the last panel stays.
+    EXPECT_EQ(view->NearestPanel(), 4);
+    EXPECT_EQ(view->TargetPanel(), 4);
+}
+
+TEST_F(Motion, AVerticalViewKeepsPanelsActiveUpToOneCellBeyondItsHeight) {
+    // Reach: half the height (250) and a cell's height (500), 750 from the centre. Across the
+    // axis the numbers are smaller: half the width with a cell's height is 650.
+    Strip(5, {300, 500});
+    view->movementAxis = PanorellCustom::MovementAxis::Vertical;
+    view->useOcclusionCulling = true;
+    view->automaticLayoutSpacing = 0.4f;  // panels 700 apart
+    Start(0);
+    view->GoToPanel(1, false);  // culled as the content moves
+    Settle();
+    ASSERT_TRUE(Centred(1));
+    const bool active[] = {true, true, true, false, false};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Panel(i).ActiveSelf(), active[i]) << i;
+}
+
+TEST_F(Motion, ADragStepWithoutABegunDragSelectsNothing) {
+    Strip();
+    Start(0);
+    view->SetEnabled(false);  // the drag begins on the scroll rect alone
+    Press(ScreenCentre);
+    MoveTo(ScreenCentre - glm::vec2(40, 0));
+    MoveTo(ScreenCentre - glm::vec2(80, 0));
+    view->SetEnabled(true);
+    MoveTo(ScreenCentre - glm::vec2(120, 0));
+    MoveTo(ScreenCentre - glm::vec2(160, 0));
+    EXPECT_EQ(log.Count("selecting"), 0);
+    Release(ScreenCentre - glm::vec2(160, 0));
+    Swipe(ScreenCentre, ScreenCentre - glm::vec2(120, 0), 3);
+    EXPECT_EQ(log.Count("selecting"), 3) << "a drag the view saw begin";
+}
+
 TEST_F(Motion, HardSnapSwitchesInertiaOnForTheDragAndOffOnceATargetIsChosen) {
     Strip();
     view->thresholdSnappingSpeed = 400;

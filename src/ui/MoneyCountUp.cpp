@@ -1,0 +1,108 @@
+#include "src/ui/MoneyCountUp.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/loop/Time.h"
+#include "src/ui/EffectSound.h"
+#include "src/util/SceneLinks.h"
+
+namespace Game {
+namespace {
+
+glm::vec3 Centre(const Engine::UiRect& rect) {
+    const auto corners = rect.WorldCorners();
+    return (corners[0] + corners[2]) * 0.5f;
+}
+
+constexpr float BounceSeconds = 0.18f;
+constexpr float BounceScale = 0.3f;  // how much larger the landing coin makes the pill's
+
+}  // namespace
+
+void MoneyCountUp::Play(int from, int to) {
+    _task.Stop();
+    _task = StartTask(Count(from, to));
+}
+
+void MoneyCountUp::Show(int value) {
+    _task.Stop();
+    HideCoins();
+    if (Engine::UiRect* target = rectTo.TryGet())
+        target->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    SetNumber(value);
+}
+
+void MoneyCountUp::OnDisable() {
+    // A count cut short still ends on the true balance.
+    if (_task.IsRunning()) Show(_to);
+}
+
+int MoneyCountUp::ValueAt(int from, int to, int coins, float t) const {
+    // The number climbs from the first landing to the last, so it arrives with the coins.
+    const float first = flightSeconds;
+    const float last = flightSeconds + launchInterval * static_cast<float>(std::max(coins - 1, 0));
+    const float share = last > first ? std::clamp((t - first) / (last - first), 0.0f, 1.0f)
+                                     : (t >= first ? 1.0f : 0.0f);
+    return from + static_cast<int>(std::lround(static_cast<double>(to - from) * share));
+}
+
+Engine::Task MoneyCountUp::Count(int from, int to) {
+    _to = to;
+    SetNumber(from);
+    const int coins = static_cast<int>(rectCoinList.size());
+    const Engine::UiRect* start = rectFrom.TryGet();
+    Engine::UiRect* target = Fwk::Utility::Report(rectTo, *this, "rectTo");
+    std::vector<bool> landed(rectCoinList.size(), false);
+    float t = 0.0f, lastLanding = -1.0f;
+    const float end = flightSeconds + launchInterval * static_cast<float>(std::max(coins - 1, 0));
+    while (true) {
+        for (int i = 0; i < coins && start && target; ++i) {
+            Engine::UiRect* coin = rectCoinList[static_cast<std::size_t>(i)].TryGet();
+            if (!coin || landed[static_cast<std::size_t>(i)]) continue;
+            const float k = (t - launchInterval * static_cast<float>(i)) / flightSeconds;
+            Engine::SceneObject& object = coin->Owner();
+            if (k < 0.0f) continue;
+            if (k >= 1.0f) {
+                landed[static_cast<std::size_t>(i)] = true;
+                object.SetActive(false);
+                lastLanding = t;
+                PlayEffect(*this, seName, volume);
+                continue;
+            }
+            // Up and over: a straight line lifted by an arch, faster towards the end.
+            const float eased = k * k * (3.0f - 2.0f * k);
+            const glm::vec3 a = Centre(*start), b = Centre(*target);
+            glm::vec3 p = a + (b - a) * eased;
+            p.y += std::sin(k * 3.14159265f) * 0.25f * std::abs(b.x - a.x + 1.0f);
+            object.SetActive(true);
+            coin->GetTransform().SetPosition(p);
+        }
+        if (target) {
+            const float since = lastLanding >= 0.0f ? t - lastLanding : BounceSeconds;
+            const float grow = BounceScale * std::max(0.0f, 1.0f - since / BounceSeconds);
+            target->GetTransform().SetLocalScale(glm::vec3(1.0f + grow));
+        }
+        SetNumber(ValueAt(from, to, coins, t));
+        if (t >= end + BounceSeconds) break;
+        co_await Engine::WaitFrame();
+        t += Engine::Time::DeltaTime();
+    }
+    if (target) target->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    HideCoins();
+    SetNumber(to);
+}
+
+void MoneyCountUp::SetNumber(int value) {
+    _shown = value;
+    Fwk::Utility::Require(txtNumMoney, *this, "txtNumMoney").SetText(fmt::format("{0}", value));
+}
+
+void MoneyCountUp::HideCoins() {
+    for (const auto& link : rectCoinList)
+        if (Engine::UiRect* coin = link.TryGet()) coin->Owner().SetActive(false);
+}
+
+}  // namespace Game
