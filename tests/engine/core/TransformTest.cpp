@@ -3,6 +3,7 @@
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/core/TransformWatch.h"
@@ -18,7 +19,10 @@ void ExpectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
         << ")";
 }
 
-class TransformTest : public TestSupport::WorldFixture {};
+class TransformTest : public TestSupport::WorldFixture {
+public:
+    using WorldFixture::Make;
+};
 
 TEST_F(TransformTest, EulerAnglesApplyRollThenPitchThenYaw) {
     // Yaw 90 about y turns +z into +x; pitch 90 about x turns +z into -y.
@@ -106,6 +110,92 @@ TEST_F(TransformTest, ComponentLookupsDepthFirstActiveOnlyUnlessAsked) {
     EXPECT_EQ(root.GetComponentsInChildren<Tag>(true), (std::vector<Tag*>{&ta1, &tb}));
     EXPECT_EQ(a1.GetComponentInParent<Tag>(), &ta1);
 }
+
+// --- parents scaled flat --------------------------------------------------------------------
+
+// A child moved under a parent chain that flattens some direction (or shrinks it to a speck)
+// with its world place kept: the place is reached where the chain allows it, else the nearest
+// point it can reach stands in, finite, with one warning however often it is placed again.
+struct FlatCase {
+    const char* name;
+    std::function<Transform&(TransformTest& t)> makeParent;  // the parent chain, its last link
+    glm::vec3 expected;                                      // where the child at (3, 4, 5) ends up
+    bool placed;                                             // reached exactly, without a warning
+};
+void PrintTo(const FlatCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const FlatCase FlatCases[] = {
+    {"ScaledToZero",
+     [](TransformTest& t) -> Transform& {
+         Transform& p = t.Make("Parent").GetTransform();
+         p.SetLocalPosition({5, 0, 0});
+         p.SetLocalScale(glm::vec3(0.0f));
+         return p;
+     },
+     {5, 0, 0},
+     false},
+    // Flat along its own y, tipped 90 degrees about x: the child keeps x and y, loses z.
+    {"FlatOnOneTurnedAxis",
+     [](TransformTest& t) -> Transform& {
+         Transform& p = t.Make("Parent").GetTransform();
+         p.SetLocalPosition({1, 1, 1});
+         p.SetLocalEulerAngles({90, 0, 0});
+         p.SetLocalScale({2, 0, 3});
+         return p;
+     },
+     {3, 4, 1},
+     false},
+    // Flat on z above and below, a quarter turn about y between: only the world y is left
+    // (the turn leaves a rounding speck of x, which must not count as an axis).
+    {"FlatAtTwoLevels",
+     [](TransformTest& t) -> Transform& {
+         Transform& top = t.Make("Top").GetTransform();
+         top.SetLocalScale({1, 1, 0});
+         Transform& p = t.Make("Parent", &top.Owner()).GetTransform();
+         p.SetLocalEulerAngles({0, 90, 0});
+         p.SetLocalScale({1, 1, 0});
+         return p;
+     },
+     {0, 4, 0},
+     false},
+    // Tiny but whole: an absolute threshold would call this flat.
+    {"TinyButWhole",
+     [](TransformTest& t) -> Transform& {
+         Transform& p = t.Make("Parent").GetTransform();
+         p.SetLocalEulerAngles({10, 20, 30});
+         p.SetLocalScale(glm::vec3(1e-6f));
+         return p;
+     },
+     {3, 4, 5},
+     true},
+};
+
+class FlatParentTest : public TransformTest, public testing::WithParamInterface<FlatCase> {};
+
+TEST_P(FlatParentTest, TheChildStaysFiniteAtTheNearestPointAndSaysSoOnce) {
+    TestSupport::LogCapture log;
+    Transform& parent = GetParam().makeParent(*this);
+    Transform& child = Make("Child").GetTransform();
+    child.SetPosition({3, 4, 5});
+    child.SetParent(&parent, true);
+    const glm::vec3 local = child.LocalPosition();
+    ASSERT_TRUE(std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z))
+        << local.x << " " << local.y << " " << local.z;
+    ExpectNear(child.Position(), GetParam().expected, 1e-3f);
+    ExpectNear(child.InverseTransformPoint(child.Position()), {0, 0, 0}, 1e-3f);
+    child.SetPosition({3, 4, 5});  // placed again: no second warning
+    ExpectNear(child.Position(), GetParam().expected, 1e-3f);
+    ASSERT_EQ(log.lines.size(), GetParam().placed ? 0u : 1u);
+    if (!GetParam().placed) {
+        EXPECT_EQ(log.lines[0].context, "Child");
+        EXPECT_TRUE(log.Contains("cannot be placed")) << log.lines[0].message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parents, FlatParentTest, testing::ValuesIn(FlatCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- change tracking ------------------------------------------------------------------------
 
