@@ -276,8 +276,8 @@ void Transform::SetPosition(glm::vec3 p) {
     else if (!LocalPoint(_parent->LocalToWorld(), p, _localPosition) && !_unplacedReported) {
         _unplacedReported = true;
         Log::WarningAt(_owner,
-                       "cannot be placed at ({}, {}, {}): the parent chain is scaled flat; kept "
-                       "at the nearest point it can reach, local ({}, {}, {})",
+                       "cannot be placed at ({}, {}, {}): the parent chain is scaled flat (or "
+                       "not finite); kept at local ({}, {}, {}), the nearest it can reach",
                        p.x, p.y, p.z, _localPosition.x, _localPosition.y, _localPosition.z);
     }
     Touch();
