@@ -26,7 +26,7 @@ constexpr double Flat = 1e-5;
 // The local point that m maps to `world`, in `local`; false when m flattens an axis. Then the
 // flat axes get nothing and the others the point m maps nearest to `world` (least squares, by
 // Gram-Schmidt in double); `local` stays as it was when not even that is finite.
-bool LocalPoint(const glm::mat4& m, glm::vec3 world, glm::vec3& local) {
+bool NearestLocalPoint(const glm::mat4& m, glm::vec3 world, glm::vec3& local) {
     const glm::dvec3 v = glm::dvec3(world) - glm::dvec3(m[3]);
     double longest = 0.0;
     for (int i = 0; i < 3; ++i) longest = std::max(longest, glm::length(glm::dvec3(m[i])));
@@ -60,6 +60,26 @@ bool LocalPoint(const glm::mat4& m, glm::vec3 world, glm::vec3& local) {
     if (!std::isfinite(found.x) || !std::isfinite(found.y) || !std::isfinite(found.z)) return false;
     local = found;
     return count == 3;
+}
+
+// The same, by cofactors in float where no axis comes near flat (every chain but a broken
+// one): the three remainders of Gram-Schmidt, squared, from the cross products alone.
+bool LocalPoint(const glm::mat4& m, glm::vec3 world, glm::vec3& local) {
+    const glm::vec3 a0(m[0]), a1(m[1]), a2(m[2]);
+    const glm::vec3 c0 = glm::cross(a1, a2), c1 = glm::cross(a2, a0), c2 = glm::cross(a0, a1);
+    const float det = glm::dot(a0, c0);
+    const float l0 = glm::dot(a0, a0), l2 = glm::dot(c2, c2);
+    const float flat = float(Flat * Flat) * std::max({l0, glm::dot(a1, a1), glm::dot(a2, a2)});
+    // Overflow or underflow makes a test fail, and the slow way decides.
+    if (l0 > flat && l2 > flat * l0 && det * det > flat * l2) {
+        const glm::vec3 v = world - glm::vec3(m[3]);
+        const glm::vec3 p = glm::vec3(glm::dot(c0, v), glm::dot(c1, v), glm::dot(c2, v)) / det;
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
+            local = p;
+            return true;
+        }
+    }
+    return NearestLocalPoint(m, world, local);
 }
 }  // namespace
 
