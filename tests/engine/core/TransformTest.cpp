@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/TransformWatch.h"
@@ -196,6 +197,44 @@ TEST_P(FlatParentTest, TheChildStaysFiniteAtTheNearestPointAndSaysSoOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Parents, FlatParentTest, testing::ValuesIn(FlatCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Random chains with zero scales here and there: wherever the child ends up, what is left of
+// the way to the place asked for lies across every axis of the parent (the nearest point).
+TEST_F(TransformTest, UnderRandomFlatChainsAChildGoesToTheNearestPoint) {
+    TestSupport::LogCapture log;  // each flat chain's child warns
+    std::uint64_t state = 2027;
+    auto next = [&](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n));
+    };
+    for (int i = 0; i < 300; ++i) {
+        SceneObject* top = nullptr;
+        Transform* parent = nullptr;
+        for (int level = 0; level < 1 + next(3); ++level) {
+            SceneObject& o = Make("Level", parent ? &parent->Owner() : nullptr);
+            if (!top) top = &o;
+            parent = &o.GetTransform();
+            parent->SetLocalPosition(glm::vec3(next(7), next(7), next(7)) - 3.0f);
+            parent->SetLocalEulerAngles(glm::vec3(next(8), next(8), next(8)) * 45.0f +
+                                        glm::vec3(next(40)));
+            glm::vec3 scale(1 + next(3), 1 + next(3), 1 + next(3));
+            if (next(2)) scale[next(3)] = 0.0f;
+            parent->SetLocalScale(scale);
+        }
+        Transform& child = Make("Child", &parent->Owner()).GetTransform();
+        const glm::vec3 wanted = glm::vec3(next(21), next(21), next(21)) - 10.0f;
+        child.SetPosition(wanted);
+        const glm::vec3 local = child.LocalPosition();
+        ASSERT_TRUE(std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z))
+            << "chain " << i;
+        const glm::vec3 left = wanted - child.Position();
+        const glm::mat4 m = parent->LocalToWorld();
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(glm::dot(left, glm::vec3(m[axis])), 0.0f, 1e-3f)
+                << "chain " << i << ", axis " << axis;
+        world.DestroyImmediate(*top);
+    }
+}
 
 // --- change tracking ------------------------------------------------------------------------
 
