@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TransformWatch.h"
@@ -16,6 +17,70 @@ namespace Engine {
 namespace {
 std::uint64_t g_worldVersions = 0;
 std::uint64_t g_hierarchyEpoch = 1;
+
+// An axis (or what is left of it across the axes before it) shorter than this share of the
+// longest is flat: rounding leaves about 1e-7 of it where a zero scale up the chain flattened
+// it, and dividing by that would put a child thousands of units away.
+constexpr double Flat = 1e-5;
+
+// The local point that m maps to `world`, in `local`; false when m flattens an axis. Then the
+// flat axes get nothing and the others the point m maps nearest to `world` (least squares, by
+// Gram-Schmidt in double); `local` stays as it was when not even that is finite.
+bool NearestLocalPoint(const glm::mat4& m, glm::vec3 world, glm::vec3& local) {
+    const glm::dvec3 v = glm::dvec3(world) - glm::dvec3(m[3]);
+    double longest = 0.0;
+    for (int i = 0; i < 3; ++i) longest = std::max(longest, glm::length(glm::dvec3(m[i])));
+    // The axes that are not flat, in order, orthogonalised twice: m's columns as q * r.
+    glm::dvec3 q[3];
+    double r[3][3] = {};
+    int axis[3], count = 0;
+    for (int i = 0; i < 3; ++i) {
+        glm::dvec3 rest(m[i]);
+        double along[3] = {};
+        for (int pass = 0; pass < 2; ++pass)
+            for (int j = 0; j < count; ++j) {
+                const double c = glm::dot(q[j], rest);
+                along[j] += c;
+                rest -= c * q[j];
+            }
+        const double length = glm::length(rest);
+        if (!(length > Flat * longest)) continue;
+        for (int j = 0; j < count; ++j) r[j][count] = along[j];
+        r[count][count] = length;
+        q[count] = rest / length;
+        axis[count++] = i;
+    }
+    glm::dvec3 p(0.0);
+    for (int j = count - 1; j >= 0; --j) {
+        double y = glm::dot(q[j], v);
+        for (int l = j + 1; l < count; ++l) y -= r[j][l] * p[axis[l]];
+        p[axis[j]] = y / r[j][j];
+    }
+    const glm::vec3 found(p);
+    if (!std::isfinite(found.x) || !std::isfinite(found.y) || !std::isfinite(found.z)) return false;
+    local = found;
+    return count == 3;
+}
+
+// The same, by cofactors in float where no axis comes near flat (every chain but a broken
+// one): the three remainders of Gram-Schmidt, squared, from the cross products alone.
+bool LocalPoint(const glm::mat4& m, glm::vec3 world, glm::vec3& local) {
+    const glm::vec3 a0(m[0]), a1(m[1]), a2(m[2]);
+    const glm::vec3 c0 = glm::cross(a1, a2), c1 = glm::cross(a2, a0), c2 = glm::cross(a0, a1);
+    const float det = glm::dot(a0, c0);
+    const float l0 = glm::dot(a0, a0), l2 = glm::dot(c2, c2);
+    const float flat = float(Flat * Flat) * std::max({l0, glm::dot(a1, a1), glm::dot(a2, a2)});
+    // Overflow or underflow makes a test fail, and the slow way decides.
+    if (l0 > flat && l2 > flat * l0 && det * det > flat * l2) {
+        const glm::vec3 v = world - glm::vec3(m[3]);
+        const glm::vec3 p = glm::vec3(glm::dot(c0, v), glm::dot(c1, v), glm::dot(c2, v)) / det;
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
+            local = p;
+            return true;
+        }
+    }
+    return NearestLocalPoint(m, world, local);
+}
 }  // namespace
 
 // --- Euler angles ---------------------------------------------------------------------------
@@ -226,7 +291,15 @@ glm::vec3 Transform::Position() const {
 }
 
 void Transform::SetPosition(glm::vec3 p) {
-    _localPosition = _parent ? glm::vec3(_parent->WorldToLocal() * glm::vec4(p, 1.0f)) : p;
+    if (!_parent)
+        _localPosition = p;
+    else if (!LocalPoint(_parent->LocalToWorld(), p, _localPosition) && !_unplacedReported) {
+        _unplacedReported = true;
+        Log::WarningAt(_owner,
+                       "cannot be placed at ({}, {}, {}): the parent chain is scaled flat (or "
+                       "not finite); kept at local ({}, {}, {}), the nearest it can reach",
+                       p.x, p.y, p.z, _localPosition.x, _localPosition.y, _localPosition.z);
+    }
     Touch();
 }
 
@@ -259,7 +332,9 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+    glm::vec3 local(0.0f);
+    LocalPoint(LocalToWorld(), world, local);
+    return local;
 }
 
 }  // namespace Engine

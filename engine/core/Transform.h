@@ -31,8 +31,9 @@ public:
     // --- hierarchy ------------------------------------------------------------------------
     Transform* Parent() const { return _parent; }
     // Re-parents (nullptr: to the scene root). With keepWorld, the world position, rotation
-    // and scale stay as they were; otherwise the local values stay. A parent inside this
-    // object's own subtree is refused (std::invalid_argument).
+    // and scale stay as they were (as far as a parent scaled flat allows, see SetPosition);
+    // otherwise the local values stay. A parent inside this object's own subtree is refused
+    // (std::invalid_argument).
     void SetParent(Transform* parent, bool keepWorld = true);
     const std::vector<Transform*>& Children() const { return _children; }
     std::size_t ChildCount() const { return _children.size(); }
@@ -58,6 +59,9 @@ public:
 
     // --- world placement ------------------------------------------------------------------
     glm::vec3 Position() const;
+    // Under a parent chain scaled flat (zero on an axis), where no local position reaches p,
+    // the transform goes to the nearest point it can reach, with nothing along the flat
+    // directions, and says so once in its life (a warning naming the object).
     void SetPosition(glm::vec3 p);
     glm::quat Rotation() const;
     void SetRotation(glm::quat q);
@@ -68,8 +72,9 @@ public:
 
     // Kept from one call to the next until this transform or an ancestor changes.
     glm::mat4 LocalToWorld() const;
-    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }  // not finite if flat
     glm::vec3 TransformPoint(glm::vec3 local) const;
+    // The nearest local point to `world` where the chain is scaled flat (finite, silent).
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
     glm::vec3 TransformDirection(glm::vec3 local) const { return Rotation() * local; }
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
@@ -115,6 +120,7 @@ private:
     mutable glm::mat4 _world{1.0f};
     mutable std::uint64_t _worldVersion = 0;
     mutable bool _worldStale = true;
+    bool _unplacedReported = false;      // SetPosition's warning is given once
     TransformWatch* _watches = nullptr;  // intrusive list, see TransformWatch.h
 };
 

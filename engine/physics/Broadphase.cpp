@@ -15,7 +15,7 @@ int QuietestAxis(const std::vector<Broadphase::Proxy>& proxies) {
         lows.clear();
         highs.clear();
         for (const auto& p : proxies)
-            if (p.body.IsNone()) {
+            if (p.body.IsNone() && p.bounds.IsFinite()) {
                 lows.push_back(p.bounds.min[axis]);
                 highs.push_back(p.bounds.max[axis]);
             }
@@ -30,7 +30,8 @@ int QuietestAxis(const std::vector<Broadphase::Proxy>& proxies) {
         };
         double candidates = 0.0;
         for (const auto& p : proxies)
-            candidates += overlapping(p.bounds.min[axis], p.bounds.max[axis]);
+            if (p.bounds.IsFinite())
+                candidates += overlapping(p.bounds.min[axis], p.bounds.max[axis]);
         if (best < 0.0 || candidates < best) {
             best = candidates;
             bestAxis = axis;
@@ -57,9 +58,14 @@ void Broadphase::Prepare(const std::vector<Proxy>& proxies) {
         Rebuild(proxies);
         return;
     }
+    for (std::uint32_t p : _movedList)
+        if (proxies[p].bounds.IsFinite() != (_listed[p] != 0)) {
+            Rebuild(proxies);  // it joins or leaves a list: rare, start over
+            return;
+        }
     for (std::uint32_t p : _movedList) {
         _moved[p] = 0;
-        if (proxies[p].body.IsNone()) MoveStatic(p, proxies);
+        if (_listed[p] && proxies[p].body.IsNone()) MoveStatic(p, proxies);
     }
     _movedList.clear();
     SortBodies(proxies);
@@ -69,8 +75,11 @@ void Broadphase::Rebuild(const std::vector<Proxy>& proxies) {
     _axis = QuietestAxis(proxies);
     _bodies.clear();
     _statics.clear();
-    for (std::uint32_t i = 0; i < proxies.size(); ++i)
-        (proxies[i].body.IsNone() ? _statics : _bodies).push_back(i);
+    _listed.resize(proxies.size());
+    for (std::uint32_t i = 0; i < proxies.size(); ++i) {
+        _listed[i] = proxies[i].bounds.IsFinite();
+        if (_listed[i]) (proxies[i].body.IsNone() ? _statics : _bodies).push_back(i);
+    }
     const int axis = _axis;
     auto byLow = [&](std::uint32_t a, std::uint32_t b) {
         return proxies[a].bounds.min[axis] < proxies[b].bounds.min[axis];

@@ -5,8 +5,10 @@
 // against each other, and each body looks up the statics that can reach it by binary search,
 // so a step costs what the bodies meet, however many statics there are. The orders are kept
 // from step to step: bodies by an insertion sort of their nearly sorted list, statics by
-// moving only those the caller reports as moved. Owns only index lists; the proxies are the
-// caller's, and must keep their slots between calls unless Invalidate is called.
+// moving only those the caller reports as moved. Bounds that are not finite are kept out of both
+// lists, so they pair with nothing and cannot upset the order the others are found by. Owns
+// only index lists; the proxies are the caller's, and must keep their slots between calls
+// unless Invalidate is called.
 #pragma once
 
 #include <algorithm>
@@ -30,12 +32,12 @@ public:
     // The proxy list changed membership, or a proxy gained or lost its body: the next Update
     // sorts from scratch (and picks its axis again).
     void Invalidate() { _valid = false; }
-    // The bounds of this proxy changed since the last Update.
+    // The bounds of this proxy changed since the last Update (every proxy, body or not).
     void Moved(std::uint32_t proxy);
 
-    // Calls onCandidate(i, j) (proxy indexes) for every pair whose bounds overlap, that has at
-    // least one trigger and at least one body, and whose sides belong to different objects
-    // and bodies. Allocates nothing once its lists have reached their sizes.
+    // Calls onCandidate(i, j) (proxy indexes) for every pair whose bounds are finite and
+    // overlap, that has at least one trigger and at least one body, and whose sides belong to
+    // different objects and bodies. Allocates nothing once its lists have reached their sizes.
     template <class F>
     void Update(const std::vector<Proxy>& proxies, F&& onCandidate);
 
@@ -59,6 +61,7 @@ private:
     std::vector<std::uint32_t> _hint;     // per proxy: its FirstReaching at the last step
     std::vector<float> _sortedLow;        // per proxy: the low end it is sorted by
     std::vector<std::uint8_t> _moved;     // per proxy: reported moved since the last Update
+    std::vector<std::uint8_t> _listed;    // per proxy: finite at the last sort, so in a list
     std::vector<std::uint32_t> _movedList;
     float _longestStatic = 0.0f;  // longest extent of a static along the axis
     int _axis = 0;

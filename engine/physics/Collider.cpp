@@ -10,7 +10,9 @@
 namespace Engine {
 namespace {
 
-constexpr float Degenerate = 1e-12f;
+// Relative to the longest axis of a frame; rounding leaves about 1e-7 of it in an axis that a
+// zero scale up the chain made flat.
+constexpr float Flat = 1e-5f;
 
 glm::vec3 WorldPoint(const glm::mat4& m, glm::vec3 local) {
     return glm::vec3(m * glm::vec4(local, 1.0f));
@@ -39,18 +41,41 @@ void Collider::OnDisable() {
 Collider::AxisFrame Collider::Decompose(const glm::mat4& m) {
     AxisFrame f;
     for (int i = 0; i < 3; ++i) f.scale[i] = glm::length(glm::vec3(m[i]));
-    glm::vec3 x = f.scale.x > Degenerate ? glm::vec3(m[0]) / f.scale.x : glm::vec3(1, 0, 0);
-    glm::vec3 y = glm::vec3(m[1]) - x * glm::dot(x, glm::vec3(m[1]));
-    const float ly = glm::length(y);
-    if (ly > Degenerate) {
-        y /= ly;
-    } else {
-        y = std::abs(x.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
-        y = glm::normalize(y - x * glm::dot(x, y));
+    const float longest = std::max({f.scale.x, f.scale.y, f.scale.z});
+    if (!(longest > 0.0f) || !std::isfinite(longest)) return f;  // a point, or placed nowhere
+    // An axis (or what is left of it across the axes before it) shorter than this is flat: its
+    // direction is rounding noise, and is chosen instead of followed.
+    const float flat = Flat * longest;
+
+    // The first two axes that are not flat, in order, orthogonalised twice (once leaves the
+    // noise of a long, nearly parallel axis in).
+    glm::vec3 u[3];
+    int found[2], count = 0;
+    for (int i = 0; i < 3 && count < 2; ++i) {
+        glm::vec3 r(m[i]);
+        if (count == 1)
+            for (int pass = 0; pass < 2; ++pass) r -= u[found[0]] * glm::dot(u[found[0]], r);
+        const float length = glm::length(r);
+        if (length > flat) {
+            u[i] = r / length;
+            found[count++] = i;
+        }
     }
-    glm::vec3 z = glm::cross(x, y);
-    if (glm::dot(z, glm::vec3(m[2])) < 0.0f) z = -z;  // mirrored chains keep their handedness
-    f.axes = glm::mat3(x, y, z);
+    if (count == 1) {
+        // One long axis: the next lies across it, towards the world axis least in line with it.
+        const glm::vec3 a = u[found[0]];
+        const glm::vec3 e =
+            std::abs(a.x) <= std::min(std::abs(a.y), std::abs(a.z))
+                ? glm::vec3(1, 0, 0)
+                : (std::abs(a.y) <= std::abs(a.z) ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1));
+        found[1] = (found[0] + 1) % 3;
+        u[found[1]] = glm::normalize(e - a * glm::dot(a, e));
+    }
+    const int last = 3 - found[0] - found[1];
+    u[last] = glm::cross(u[(last + 1) % 3], u[(last + 2) % 3]);
+    if (glm::dot(u[last], glm::vec3(m[last])) < 0.0f)
+        u[last] = -u[last];  // mirrored chains keep their handedness
+    f.axes = glm::mat3(u[0], u[1], u[2]);
     return f;
 }
 

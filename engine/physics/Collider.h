@@ -60,7 +60,8 @@ protected:
     void OnDisable() override;
 
     // The scale and unit direction of each axis of a local-to-world matrix; right angles are
-    // kept even where a rotated parent's non-uniform scale shears the chain.
+    // kept even where a rotated parent's non-uniform scale shears the chain, and an axis that
+    // a zero scale made flat (below 1e-5 of the longest) lies across the others.
     struct AxisFrame {
         glm::vec3 scale{1.0f};
         glm::mat3 axes{1.0f};

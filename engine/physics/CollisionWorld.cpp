@@ -151,6 +151,7 @@ bool CollisionWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDis
     for (Collider* c : _colliders) {
         if (c->isTrigger && !hitTriggers) continue;
         if (!OnLayer(c->Owner(), layerMask)) continue;
+        if (!c->_bounds.IsFinite()) continue;  // placed nowhere: the exact tests would hit at 0
         if (!RayMayHit(c->_bounds, origin, inverse, nearest)) continue;
         ShapeRayHit h;
         if (!RayShape(c->_shape, origin, d, nearest, h)) continue;

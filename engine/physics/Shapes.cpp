@@ -1,6 +1,7 @@
 #include "engine/physics/Shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -66,6 +67,22 @@ bool BoxBox(const WorldShape& a, const WorldShape& b) {
         }
     }
     return true;
+}
+
+// A fixed order of any two shapes. At a touch the exact tests round differently the two ways
+// round, so a pair is always tested one way round, whichever the caller names first.
+bool Precedes(const WorldShape& l, const WorldShape& r) {
+    if (l.kind != r.kind) return l.kind < r.kind;
+    auto fields = [](const WorldShape& s) {
+        const glm::mat3& m = s.axes;
+        return std::array<float, 22>{
+            s.center.x, s.center.y,      s.center.z,      s.radius,       s.a.x,   s.a.y,
+            s.a.z,      s.b.x,           s.b.y,           s.b.z,          m[0][0], m[0][1],
+            m[0][2],    m[1][0],         m[1][1],         m[1][2],        m[2][0], m[2][1],
+            m[2][2],    s.halfExtents.x, s.halfExtents.y, s.halfExtents.z};
+    };
+    const auto a = fields(l), b = fields(r);
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
 }
 
 bool SphereLike(const WorldShape& s, glm::vec3& a, glm::vec3& b) {
@@ -160,21 +177,32 @@ bool RayCapsule(const WorldShape& cap, glm::vec3 o, glm::vec3 d, float maxDistan
     const glm::vec3 ab = cap.b - cap.a;
     const float dd = glm::dot(ab, ab);
     if (dd > Tiny) {
-        // The infinite cylinder around the segment, kept where it lies between the ends.
+        // The infinite cylinder around the segment, kept where it lies between the ends: a
+        // circle in the plane across the axis. As for a sphere, the textbook b * b - a * c
+        // cancels to noise far away (a ray passing 0.2257 from the core of a capsule of radius
+        // 0.2256, 42 away, came out a hit); measured at the closest approach it does not.
+        const float len = std::sqrt(dd);
+        const glm::vec3 axis = ab / len;
         const glm::vec3 ao = o - cap.a;
-        const float m = glm::dot(ao, ab);
-        const float n = glm::dot(d, ab);
-        const float qa = glm::dot(d, d) - n * n / dd;
-        const float qb = glm::dot(ao, d) - m * n / dd;
-        const float qc = glm::dot(ao, ao) - m * m / dd - r * r;
-        const float disc = qb * qb - qa * qc;
-        if (qa > Tiny && disc >= 0.0f) {
-            const float t = (-qb - std::sqrt(disc)) / qa;
-            const float s = (m + t * n) / dd;
-            if (t >= 0.0f && s >= 0.0f && s <= 1.0f) {
-                const glm::vec3 w = ao + d * t - ab * s;
-                const float len = glm::length(w);
-                consider({t, len > Tiny ? w / len : -d});
+        const float along = glm::dot(ao, axis), alongD = glm::dot(d, axis);
+        const glm::vec3 po = ao - axis * along;  // origin and direction across the axis
+        const glm::vec3 pd = d - axis * alongD;
+        const float qa = glm::dot(pd, pd);
+        if (qa > Tiny) {
+            const float b = glm::dot(po, pd);
+            const glm::vec3 f = po - pd * (b / qa);  // from the axis to the closest approach
+            const float disc = r * r - glm::dot(f, f);
+            const float c = glm::dot(po, po) - r * r;
+            if (disc >= 0.0f && c >= 0.0f && b < 0.0f) {
+                const float root = std::sqrt(disc * qa);
+                // The near root as c / q, with q = -b + root a sum of terms not negative.
+                const float t = c / (-b + root);
+                const float s = (along + t * alongD) / len;
+                if (s >= 0.0f && s <= 1.0f) {
+                    const glm::vec3 w = f - pd * (root / qa);  // the hit from the axis
+                    const float wl = glm::length(w);
+                    consider({t, wl > Tiny ? w / wl : -d});
+                }
             }
         }
     }
@@ -310,6 +338,7 @@ float SegmentBoxDistanceSquared(glm::vec3 p0, glm::vec3 p1, const WorldShape& bo
 // --- overlap --------------------------------------------------------------------------------
 
 bool ShapesOverlap(const WorldShape& first, const WorldShape& second) {
+    if (Precedes(second, first)) return ShapesOverlap(second, first);
     if (first.kind == ShapeKind::Box && second.kind == ShapeKind::Box) return BoxBox(first, second);
     glm::vec3 a0(0.0f), a1(0.0f), b0(0.0f), b1(0.0f);  // a box leaves its pair unset
     const bool firstRound = SphereLike(first, a0, a1);

@@ -6,6 +6,7 @@
 // Rays never hit a shape they start inside.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -17,6 +18,12 @@ struct Aabb {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
 
+    // False when a corner is NaN or infinite (a shape placed by a broken chain): such bounds
+    // stand nowhere and meet nothing.
+    bool IsFinite() const {
+        return std::isfinite(min.x) && std::isfinite(min.y) && std::isfinite(min.z) &&
+               std::isfinite(max.x) && std::isfinite(max.y) && std::isfinite(max.z);
+    }
     bool Overlaps(const Aabb& other) const {
         return min.x <= other.max.x && other.min.x <= max.x && min.y <= other.max.y &&
                other.min.y <= max.y && min.z <= other.max.z && other.min.z <= max.z;
@@ -43,7 +50,7 @@ struct WorldShape {
 };
 
 // --- tests --------------------------------------------------------------------------------
-// Exact overlap of any two shapes.
+// Exact overlap of any two shapes, the same whichever is named first.
 bool ShapesOverlap(const WorldShape& first, const WorldShape& second);
 
 struct ShapeRayHit {

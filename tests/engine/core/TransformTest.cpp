@@ -3,6 +3,8 @@
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/TransformWatch.h"
@@ -18,7 +20,10 @@ void ExpectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
         << ")";
 }
 
-class TransformTest : public TestSupport::WorldFixture {};
+class TransformTest : public TestSupport::WorldFixture {
+public:
+    using WorldFixture::Make;
+};
 
 TEST_F(TransformTest, EulerAnglesApplyRollThenPitchThenYaw) {
     // Yaw 90 about y turns +z into +x; pitch 90 about x turns +z into -y.
@@ -105,6 +110,130 @@ TEST_F(TransformTest, ComponentLookupsDepthFirstActiveOnlyUnlessAsked) {
     EXPECT_EQ(root.GetComponentInChildren<Tag>(true), &ta1);
     EXPECT_EQ(root.GetComponentsInChildren<Tag>(true), (std::vector<Tag*>{&ta1, &tb}));
     EXPECT_EQ(a1.GetComponentInParent<Tag>(), &ta1);
+}
+
+// --- parents scaled flat --------------------------------------------------------------------
+
+// A child moved under a parent chain that flattens some direction (or shrinks it to a speck)
+// with its world place kept: the place is reached where the chain allows it, else the nearest
+// point it can reach stands in, finite, with one warning however often it is placed again.
+struct FlatCase {
+    const char* name;
+    std::function<Transform&(TransformTest& t)> makeParent;  // the parent chain, its last link
+    glm::vec3 expected;                                      // where the child at (3, 4, 5) ends up
+    bool placed;                                             // reached exactly, without a warning
+};
+void PrintTo(const FlatCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const FlatCase FlatCases[] = {
+    {"ScaledToZero",
+     [](TransformTest& t) -> Transform& {
+         Transform& p = t.Make("Parent").GetTransform();
+         p.SetLocalPosition({5, 0, 0});
+         p.SetLocalScale(glm::vec3(0.0f));
+         return p;
+     },
+     {5, 0, 0},
+     false},
+    // Flat along its own y, tipped 90 degrees about x: the child keeps x and y, loses z.
+    {"FlatOnOneTurnedAxis",
+     [](TransformTest& t) -> Transform& {
+         Transform& p = t.Make("Parent").GetTransform();
+         p.SetLocalPosition({1, 1, 1});
+         p.SetLocalEulerAngles({90, 0, 0});
+         p.SetLocalScale({2, 0, 3});
+         return p;
+     },
+     {3, 4, 1},
+     false},
+    // Flat on z above and below, a quarter turn about y between: only the world y is left
+    // (the turn leaves a rounding speck of x, which must not count as an axis).
+    {"FlatAtTwoLevels",
+     [](TransformTest& t) -> Transform& {
+         Transform& top = t.Make("Top").GetTransform();
+         top.SetLocalScale({1, 1, 0});
+         Transform& p = t.Make("Parent", &top.Owner()).GetTransform();
+         p.SetLocalEulerAngles({0, 90, 0});
+         p.SetLocalScale({1, 1, 0});
+         return p;
+     },
+     {0, 4, 0},
+     false},
+    // Tiny but whole: an absolute threshold would call this flat.
+    {"TinyButWhole",
+     [](TransformTest& t) -> Transform& {
+         Transform& p = t.Make("Parent").GetTransform();
+         p.SetLocalEulerAngles({10, 20, 30});
+         p.SetLocalScale(glm::vec3(1e-6f));
+         return p;
+     },
+     {3, 4, 5},
+     true},
+};
+
+class FlatParentTest : public TransformTest, public testing::WithParamInterface<FlatCase> {};
+
+TEST_P(FlatParentTest, TheChildStaysFiniteAtTheNearestPointAndSaysSoOnce) {
+    TestSupport::LogCapture log;
+    Transform& parent = GetParam().makeParent(*this);
+    Transform& child = Make("Child").GetTransform();
+    child.SetPosition({3, 4, 5});
+    child.SetParent(&parent, true);
+    const glm::vec3 local = child.LocalPosition();
+    ASSERT_TRUE(std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z))
+        << local.x << " " << local.y << " " << local.z;
+    ExpectNear(child.Position(), GetParam().expected, 1e-3f);
+    ExpectNear(child.InverseTransformPoint(child.Position()), {0, 0, 0}, 1e-3f);
+    child.SetPosition({3, 4, 5});  // placed again: no second warning
+    ExpectNear(child.Position(), GetParam().expected, 1e-3f);
+    ASSERT_EQ(log.lines.size(), GetParam().placed ? 0u : 1u);
+    if (!GetParam().placed) {
+        EXPECT_EQ(log.lines[0].context, "Child");
+        EXPECT_TRUE(log.Contains("cannot be placed")) << log.lines[0].message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parents, FlatParentTest, testing::ValuesIn(FlatCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Random chains with zero scales here and there: wherever the child ends up, what is left of
+// the way to the place asked for lies across every axis of the parent (the nearest point).
+TEST_F(TransformTest, UnderRandomFlatChainsAChildGoesToTheNearestPoint) {
+    TestSupport::LogCapture log;  // each flat chain's child warns
+    std::uint64_t state = 2027;
+    auto next = [&](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n));
+    };
+    for (int i = 0; i < 300; ++i) {
+        SceneObject* top = nullptr;
+        Transform* parent = nullptr;
+        for (int level = 0; level < 1 + next(3); ++level) {
+            SceneObject& o = Make("Level", parent ? &parent->Owner() : nullptr);
+            if (!top) top = &o;
+            parent = &o.GetTransform();
+            parent->SetLocalPosition(glm::vec3(next(7), next(7), next(7)) - 3.0f);
+            parent->SetLocalEulerAngles(glm::vec3(next(8), next(8), next(8)) * 45.0f +
+                                        glm::vec3(next(40)));
+            glm::vec3 scale(1 + next(3), 1 + next(3), 1 + next(3));
+            if (next(2)) scale[next(3)] = 0.0f;
+            parent->SetLocalScale(scale);
+        }
+        Transform& child = Make("Child", &parent->Owner()).GetTransform();
+        const glm::vec3 wanted = glm::vec3(next(21), next(21), next(21)) - 10.0f;
+        child.SetPosition(wanted);
+        const glm::vec3 local = child.LocalPosition();
+        ASSERT_TRUE(std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z))
+            << "chain " << i;
+        const glm::vec3 left = wanted - child.Position();
+        const glm::mat4 m = parent->LocalToWorld();
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(glm::dot(left, glm::vec3(m[axis])), 0.0f, 1e-3f)
+                << "chain " << i << ", axis " << axis;
+        world.DestroyImmediate(*top);
+    }
 }
 
 // --- change tracking ------------------------------------------------------------------------

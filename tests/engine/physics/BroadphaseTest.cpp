@@ -1,10 +1,13 @@
 // The broadphase against the plain answer: over steps in which bodies wander, jump back to
 // where they started and statics are carried along every axis, it reports exactly the pairs
 // whose boxes overlap (with a trigger and a body, of different objects and bodies), each once.
+// Bounds that are not finite (a shape placed by a broken chain) pair with nothing, and must not
+// hide the pairs of the others.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -37,6 +40,7 @@ Pairs Expected(const std::vector<Broadphase::Proxy>& proxies) {
             if (!a.trigger && !b.trigger) continue;
             if (a.body.IsNone() && b.body.IsNone()) continue;
             if (a.object == b.object || (!a.body.IsNone() && a.body == b.body)) continue;
+            if (!a.bounds.IsFinite() || !b.bounds.IsFinite()) continue;
             if (a.bounds.Overlaps(b.bounds)) out.insert({i, j});
         }
     return out;
@@ -46,10 +50,31 @@ Aabb Box(glm::vec3 centre, glm::vec3 half) {
     return {centre - half, centre + half};
 }
 
+const float NaN = std::numeric_limits<float>::quiet_NaN();
+const float Inf = std::numeric_limits<float>::infinity();
+
+// Ways bounds come out broken, taken in turn.
+Aabb Broken(int kind, Aabb b) {
+    switch (kind % 4) {
+        case 0:
+            return {glm::vec3(NaN), glm::vec3(NaN)};
+        case 1:
+            b.min.x = NaN;  // on the sweep axis of the lanes
+            return b;
+        case 2:
+            b.max.y = NaN;  // across it only
+            return b;
+        default:
+            b.min.z = -Inf;
+            return b;
+    }
+}
+
 struct WorldCase {
     const char* name;
     int statics, bodies;
-    glm::vec3 spread;  // where things stand: lanes along x, a long track along z
+    glm::vec3 spread;     // where things stand: lanes along x, a long track along z
+    bool broken = false;  // now and then a proxy's bounds go NaN or infinite for a while
 };
 void PrintTo(const WorldCase& c, std::ostream* os) {
     *os << c.name;
@@ -85,6 +110,8 @@ TEST_P(BroadphaseTest, FindsExactlyTheOverlappingPairsAsThingsMove) {
     }
 
     Broadphase broadphase;
+    int brokenSlot = 0;
+    Aabb kept;
     for (int step = 0; step < 120; ++step) {
         for (int i = 0; i < c.bodies; ++i) {
             const std::uint32_t slot = static_cast<std::uint32_t>(c.statics + i);
@@ -103,6 +130,16 @@ TEST_P(BroadphaseTest, FindsExactlyTheOverlappingPairsAsThingsMove) {
             proxies[slot].bounds.max += delta;
             broadphase.Moved(slot);
         }
+        // One proxy in turn broken for a few steps, then put back where it was.
+        if (c.broken && step % 8 == 2) {
+            brokenSlot = (step * 11) % static_cast<int>(proxies.size());
+            kept = proxies[static_cast<std::size_t>(brokenSlot)].bounds;
+            proxies[static_cast<std::size_t>(brokenSlot)].bounds = Broken(step / 8, kept);
+            broadphase.Moved(static_cast<std::uint32_t>(brokenSlot));
+        } else if (c.broken && step % 8 == 6) {
+            proxies[static_cast<std::size_t>(brokenSlot)].bounds = kept;
+            broadphase.Moved(static_cast<std::uint32_t>(brokenSlot));
+        }
         Pairs found;
         broadphase.Update(proxies, [&](std::uint32_t i, std::uint32_t j) {
             const bool fresh = found.insert({std::min(i, j), std::max(i, j)}).second;
@@ -115,7 +152,70 @@ TEST_P(BroadphaseTest, FindsExactlyTheOverlappingPairsAsThingsMove) {
 INSTANTIATE_TEST_SUITE_P(Worlds, BroadphaseTest,
                          testing::Values(WorldCase{"Lanes", 60, 12, {40, 2, 12}},
                                          WorldCase{"Track", 60, 12, {8, 2, 60}},
-                                         WorldCase{"Heap", 40, 20, {6, 6, 6}}),
+                                         WorldCase{"Heap", 40, 20, {6, 6, 6}},
+                                         WorldCase{"BrokenLanes", 60, 12, {40, 2, 12}, true},
+                                         WorldCase{"BrokenHeap", 40, 20, {6, 6, 6}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- broken bounds, shrunk --------------------------------------------------------------------
+
+// Four statics along x, listed far to near, and a trigger body in each of three of them; one
+// static or body broken. A broken static once left the sorted list out of order and ended a
+// body's walk before it reached its own static; broken bounds paired with what they met on the
+// sweep axis.
+struct BrokenCase {
+    const char* name;
+    bool brokenBody;  // else the third static
+    int kind;         // see Broken
+};
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BrokenBoundsTest : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenBoundsTest, PairWithNothingAndHideNoOtherPair) {
+    const BrokenCase& c = GetParam();
+    std::vector<Broadphase::Proxy> proxies;
+    for (int i = 0; i < 4; ++i)  // at x = 6, 4, 2, 0
+        proxies.push_back({Box({6.0f - 2.0f * i, 0, 0}, glm::vec3(0.5f)), Handle{},
+                           Handle{static_cast<std::uint32_t>(i + 1), 1}, false});
+    proxies.push_back({Box({0.3f, 0, 0}, glm::vec3(0.5f)), Handle{100, 1}, Handle{50, 1}, true});
+    proxies.push_back({Box({4.3f, 0, 0}, glm::vec3(0.5f)), Handle{101, 1}, Handle{51, 1}, true});
+    proxies.push_back({Box({2.3f, 0, 0}, glm::vec3(0.5f)), Handle{102, 1}, Handle{52, 1}, true});
+    const std::uint32_t broken = c.brokenBody ? 5 : 2;
+    const Aabb kept = proxies[broken].bounds;
+
+    Broadphase broadphase;
+    auto pairs = [&] {
+        Pairs found;
+        broadphase.Update(proxies, [&](std::uint32_t i, std::uint32_t j) {
+            found.insert({std::min(i, j), std::max(i, j)});
+        });
+        return found;
+    };
+    const Pairs all{{1, 5}, {2, 6}, {3, 4}};
+    const Pairs whileBroken = c.brokenBody ? Pairs{{2, 6}, {3, 4}} : Pairs{{1, 5}, {3, 4}};
+    ASSERT_EQ(pairs(), all) << "all finite";
+    // Broken from the start (sorted from scratch), then fixed and broken again as it moves.
+    proxies[broken].bounds = Broken(c.kind, kept);
+    broadphase.Invalidate();
+    EXPECT_EQ(pairs(), whileBroken) << "sorted anew";
+    proxies[broken].bounds = kept;
+    broadphase.Moved(broken);
+    EXPECT_EQ(pairs(), all) << "mended";
+    proxies[broken].bounds = Broken(c.kind, kept);
+    broadphase.Moved(broken);
+    EXPECT_EQ(pairs(), whileBroken) << "broken in place";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenBoundsTest,
+                         testing::Values(BrokenCase{"StaticAllNaN", false, 0},
+                                         BrokenCase{"StaticNaNOnTheSweepAxis", false, 1},
+                                         BrokenCase{"StaticNaNAcross", false, 2},
+                                         BrokenCase{"StaticInfinite", false, 3},
+                                         BrokenCase{"BodyAllNaN", true, 0},
+                                         BrokenCase{"BodyNaNAcross", true, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

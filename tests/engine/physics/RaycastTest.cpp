@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionWorld.h"
 #include "engine/physics/Physics.h"
@@ -104,6 +106,17 @@ TEST_F(RaycastTest, SeesObjectsWhereTheyAreNowNotAtTheLastStep) {
     EXPECT_EQ(AlongZ(), "Box");
     box.Owner().GetTransform().SetPosition({3, 0, 5});
     EXPECT_EQ(AlongZ(), "");
+}
+
+// Placed at NaN (a broken chain, a script's division by zero): every comparison of the exact
+// tests fails, which once read as a hit at the ray's start, in front of everything.
+TEST_F(RaycastTest, CollidersPlacedNowhereStopNoRay) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Place("Far", {0, 0, 10});
+    Place<SphereCollider>("Sphere", {nan, 0, 0});
+    Place<CapsuleCollider>("Capsule", {0, nan, 5});
+    Place("Box", {0, 0, nan});
+    EXPECT_EQ(AlongZ(), "Far");
 }
 
 struct ShapeCase {

@@ -152,6 +152,50 @@ TEST(DistanceTest, SegmentToSegmentMatchesABruteForceMinimum) {
     }
 }
 
+// --- the order a pair is named in -------------------------------------------------------------
+
+// Pairs of every kind pushed together until they just touch: there the two ways round once
+// rounded differently (most often for two boxes), and a trigger pair came and went by the
+// order its colliders were listed in.
+TEST(OverlapOrderTest, TouchingShapesOverlapOrNotWhicheverIsNamedFirst) {
+    Lcg rng;
+    auto shape = [&](int kind) {
+        const glm::vec3 at = rng.Vec(-3, 3);
+        switch (kind) {
+            case 0:
+                return Box(at, rng.Vec(0.1f, 1.2f), rng.Vec(0, 360));
+            case 1:
+                return WorldShape::Sphere(at, rng.Next(0.1f, 1.2f));
+            default:
+                return WorldShape::Capsule(at, at + rng.Vec(-1, 1), rng.Next(0.1f, 1.2f));
+        }
+    };
+    int disagreements = 0;
+    for (int i = 0; i < 600; ++i) {
+        const WorldShape a = shape(i % 3);
+        WorldShape b = shape(i / 3 % 3);
+        const glm::vec3 from = b.center, ends[2] = {b.a - b.center, b.b - b.center};
+        auto placeAt = [&](float f) {  // b moved along the line from a's centre to where it was
+            b.center = a.center + (from - a.center) * f;
+            b.a = b.center + ends[0];
+            b.b = b.center + ends[1];
+        };
+        float touching = 0.0f, apart = 1.0f;
+        placeAt(apart);
+        if (ShapesOverlap(a, b)) continue;
+        for (int k = 0; k < 40; ++k) {
+            const float mid = 0.5f * (touching + apart);
+            placeAt(mid);
+            (ShapesOverlap(a, b) ? touching : apart) = mid;
+        }
+        for (const float f : {touching, apart}) {
+            placeAt(f);
+            if (ShapesOverlap(a, b) != ShapesOverlap(b, a)) ++disagreements;
+        }
+    }
+    EXPECT_EQ(disagreements, 0);
+}
+
 // --- rays -----------------------------------------------------------------------------------
 
 TEST(RayShapeTest, ACapsuleIsHitOnItsSideAndOnItsEnds) {
