@@ -22,23 +22,41 @@ glm::vec3 RopeRenderer::WorldPoint(std::size_t index) const {
 void RopeRenderer::OnEnable() {
     if (isPieceShownWithRope)
         if (Engine::SceneObject* piece = objEnd.TryGet()) piece->SetActive(true);
+    ShowLooseEnd(false);
 }
 
 void RopeRenderer::OnDisable() {
     if (isPieceShownWithRope)
         if (Engine::SceneObject* piece = objEnd.TryGet()) piece->SetActive(false);
+    ShowLooseEnd(true);
+}
+
+void RopeRenderer::ShowLooseEnd(bool shown) {
+    if (Engine::SceneObject* mark = objShownWithoutRope.TryGet()) mark->SetActive(shown);
 }
 
 void RopeRenderer::Start() {
     const int count = std::max(1, segmentCount);
     Engine::World& world = Engine::World::Current();
-    const Engine::Material material{color, Engine::Shading::Smooth, true};
-    _segments.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        Engine::SceneObject& segment = world.CreateObject("Segment", &Owner());
+    const Engine::Material plain{color, Engine::Shading::Smooth, true};
+    const Engine::Material stripe{stripeColor, Engine::Shading::Smooth, true};
+    Engine::Color edgeColor = outlineColor;
+    if (edgeColor.a <= 0.0f) edgeColor = {color.r * 0.45f, color.g * 0.45f, color.b * 0.45f, 1.0f};
+    const Engine::Material edge{edgeColor, Engine::Shading::Flat, false};
+    const auto make = [&](const char* name, const Engine::Material& material) -> auto& {
+        Engine::SceneObject& segment = world.CreateObject(name, &Owner());
         segment.layer = Engine::Layers::IgnoreRaycast;
         segment.AddComponent<Engine::MeshRenderer>(Engine::PrimitiveType::Cylinder, material);
-        _segments.emplace_back(segment);
+        return segment;
+    };
+    _segments.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const bool striped = stripeEvery > 0 && i % stripeEvery == stripeEvery / 2;
+        _segments.emplace_back(make("Segment", striped ? stripe : plain));
+    }
+    if (outlineWidth > 0.0f) {
+        _edges.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) _edges.emplace_back(make("Edge", edge));
     }
     _points.resize(static_cast<std::size_t>(count) + 1);
     Place();
@@ -82,14 +100,23 @@ void RopeRenderer::Place() {
             t.SetLocalRotation(glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), along / length));
         // The cylinder primitive is 2 high and 1 across.
         t.SetLocalScale({width, 0.5f * (length + OverlapPerThickness * width), width});
+        if (i >= _edges.size()) continue;
+        Engine::SceneObject* edge = _edges[i].TryGet();
+        if (!edge) continue;
+        Engine::Transform& e = edge->GetTransform();
+        const float edgeWidth = width * outlineWidth;
+        e.SetLocalPosition((from + to) * 0.5f + glm::vec3(0.0f, 0.0f, outlineDepth));
+        e.SetLocalRotation(t.LocalRotation());
+        e.SetLocalScale({edgeWidth, 0.5f * (length + OverlapPerThickness * edgeWidth), edgeWidth});
     }
 }
 
 void RopeRenderer::ShowSegments(bool shown) {
     if (_drawn == shown) return;
     _drawn = shown;
-    for (auto& segment : _segments)
-        if (Engine::SceneObject* s = segment.TryGet()) s->SetActive(shown);
+    for (auto* list : {&_segments, &_edges})
+        for (auto& segment : *list)
+            if (Engine::SceneObject* s = segment.TryGet()) s->SetActive(shown);
 }
 
 }  // namespace Game

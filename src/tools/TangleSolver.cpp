@@ -34,10 +34,7 @@ bool Ordered(const std::vector<float>& xs) {
 // --- what the board shows -----------------------------------------------------------------
 
 std::vector<Engine::SceneObject*> TangleSolver::Pieces() const {
-    const auto& ropes = _puzzle.RopeList();
-    std::size_t k = 2;
-    for (std::size_t r : {std::size_t{2}, std::size_t{3}})
-        if (r < ropes.size() && ropes[r] && ropes[r]->ActiveSelf()) ++k;
+    const std::size_t k = _puzzle.ComparedCount();
     std::vector<Engine::SceneObject*> pieces;
     for (std::size_t i = 0; i < k && i < _puzzle.MoveList().size(); ++i)
         pieces.push_back(_puzzle.MoveList()[i].TryGet());
