@@ -106,6 +106,7 @@ void PuzzleFeedback::OnMove(const PuzzleEvent& e) {
             }
             break;
         case PuzzleMove::Layout:
+            Play(boardInSe, volume);
             for (Piece& p : _pieces) p.stamp = 0;
             _stamps = 0;
             _carried = nullptr;

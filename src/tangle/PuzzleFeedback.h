@@ -36,6 +36,7 @@ public:
     std::string pushSe = "push_down";
     std::string notYetSe = "not_yet";
     std::string overSe = "slot_tick";  // a dragged piece comes over a slot
+    std::string boardInSe = "board_in";  // the board is laid out and slides in
     float volume = 0.8f;
     float notYetVolume = 0.5f;
     Engine::Color slotLitColor{0.55f, 0.8f, 0.55f, 1.0f};   // a slot the piece can go to

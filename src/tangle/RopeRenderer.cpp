@@ -13,6 +13,7 @@ namespace Game {
 namespace {
 // Each segment reaches a little into the next, so that bends show no gaps.
 constexpr float OverlapPerThickness = 0.35f;
+constexpr float StripeBulge = 1.06f;
 }  // namespace
 
 glm::vec3 RopeRenderer::WorldPoint(std::size_t index) const {
@@ -20,20 +21,20 @@ glm::vec3 RopeRenderer::WorldPoint(std::size_t index) const {
 }
 
 void RopeRenderer::OnEnable() {
-    if (isPieceShownWithRope)
-        if (Engine::SceneObject* piece = objEnd.TryGet()) piece->SetActive(true);
-    ShowLooseEnd(false);
+    ShowPiece(true);
 }
 
 void RopeRenderer::OnDisable() {
-    if (isPieceShownWithRope)
-        if (Engine::SceneObject* piece = objEnd.TryGet()) piece->SetActive(false);
-    ShowLooseEnd(true);
+    ShowPiece(false);
 }
 
-void RopeRenderer::ShowLooseEnd(bool shown) {
-    if (Engine::SceneObject* mark = objShownWithoutRope.TryGet()) mark->SetActive(shown);
+void RopeRenderer::ShowPiece(bool shown) {
+    if (isPieceShownWithRope)
+        if (Engine::SceneObject* piece = objPiece ? objPiece.TryGet() : objEnd.TryGet())
+            piece->SetActive(shown);
+    if (Engine::SceneObject* mark = objShownWithoutRope.TryGet()) mark->SetActive(!shown);
 }
+
 
 void RopeRenderer::Start() {
     const int count = std::max(1, segmentCount);
@@ -51,8 +52,7 @@ void RopeRenderer::Start() {
     };
     _segments.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const bool striped = stripeEvery > 0 && i % stripeEvery == stripeEvery / 2;
-        _segments.emplace_back(make("Segment", striped ? stripe : plain));
+        _segments.emplace_back(make("Segment", IsStripe(std::size_t(i)) ? stripe : plain));
     }
     if (outlineWidth > 0.0f) {
         _edges.reserve(static_cast<std::size_t>(count));
@@ -86,7 +86,7 @@ void RopeRenderer::Place() {
         _points[i] = a + (b - a) * t - glm::vec3(0.0f, dip * 4.0f * t * (1.0f - t), 0.0f);
     }
     const float scale = self.LossyScale().x;
-    const float width = scale > 0.0f ? thickness / scale : thickness;
+    const float plainWidth = scale > 0.0f ? thickness / scale : thickness;
     for (std::size_t i = 0; i < n; ++i) {
         const glm::vec3 from = _points[i];
         const glm::vec3 to = _points[i + 1];
@@ -94,6 +94,8 @@ void RopeRenderer::Place() {
         const float length = glm::length(along);
         Engine::SceneObject* segment = _segments[i].TryGet();
         if (!segment) continue;
+        // A band stands out a little, so that where it overlaps its neighbours it is seen.
+        const float width = IsStripe(i) ? plainWidth * StripeBulge : plainWidth;
         Engine::Transform& t = segment->GetTransform();
         t.SetLocalPosition((from + to) * 0.5f);
         if (length > 0.0f)
@@ -104,11 +106,16 @@ void RopeRenderer::Place() {
         Engine::SceneObject* edge = _edges[i].TryGet();
         if (!edge) continue;
         Engine::Transform& e = edge->GetTransform();
-        const float edgeWidth = width * outlineWidth;
+        const float edgeWidth = plainWidth * outlineWidth;
         e.SetLocalPosition((from + to) * 0.5f + glm::vec3(0.0f, 0.0f, outlineDepth));
         e.SetLocalRotation(t.LocalRotation());
         e.SetLocalScale({edgeWidth, 0.5f * (length + OverlapPerThickness * edgeWidth), edgeWidth});
     }
+}
+
+bool RopeRenderer::IsStripe(std::size_t segment) const {
+    return stripeEvery > 0 &&
+           segment % static_cast<std::size_t>(stripeEvery) == static_cast<std::size_t>(stripeEvery / 2);
 }
 
 void RopeRenderer::ShowSegments(bool shown) {

@@ -38,6 +38,7 @@ public:
     // The piece is shown and hidden with the rope: for a piece that only takes part in the
     // layouts that show its rope, so that it does not stand on the board without one.
     bool isPieceShownWithRope = false;
+    Engine::Link<Engine::SceneObject> objPiece;  // the piece shown with it (none: objEnd)
     // Shown while the rope is hidden: a mark that the piece hangs free (a loose rope end).
     Engine::Link<Engine::SceneObject> objShownWithoutRope;
     // The edge: this many times as thick as the rope (0: none), this far behind it along the
@@ -66,7 +67,9 @@ protected:
 private:
     void Place();
     void ShowSegments(bool shown);
-    void ShowLooseEnd(bool shown);
+    bool IsStripe(std::size_t segment) const;
+    // The piece (when shown with the rope) and the loose-end mark, as the rope shows or not.
+    void ShowPiece(bool shown);
 
     std::vector<Engine::Link<Engine::SceneObject>> _segments;
     std::vector<Engine::Link<Engine::SceneObject>> _edges;  // one behind each segment

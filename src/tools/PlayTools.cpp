@@ -20,6 +20,9 @@ void AddPlayOptions(CLI::App& app, PlayOptions& o) {
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber)
         ->needs(autoplay);
+    app.add_flag("--autoplay-drag", o.autoplayDrag,
+                 "The bot carries each piece by dragging it to its slot instead of two taps")
+        ->needs(autoplay);
     app.add_option("--input", o.input,
                    "Play back the pointer events of this file (see --record for the format)");
     app.add_option("--record", o.record,
@@ -42,7 +45,7 @@ PlayTools::PlayTools(const PlayOptions& o, Engine::FrameLoop& loop,
         if (!seed) seed = std::random_device{}();
         _recorder = std::make_unique<Engine::PointerRecorder>(o.record, seed);
     }
-    if (o.autoplay) _bot = std::make_unique<RaceBot>(o.autoplayDelay);
+    if (o.autoplay) _bot = std::make_unique<RaceBot>(o.autoplayDelay, o.autoplayDrag);
     if (!o.trace.empty()) Engine::Trace::Open(o.trace);
     if (seed) Engine::Random::Seed(*seed);
     if (_replay) {

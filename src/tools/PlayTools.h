@@ -1,5 +1,5 @@
 // The command line's tools for playing a run and reading it back: the bot (--autoplay,
-// --autoplay-delay), recorded pointer input (--input, --record) and the trace (--trace).
+// --autoplay-delay, --autoplay-drag), recorded pointer input (--input, --record) and the trace (--trace).
 // main adds the options to its parser, then makes PlayTools after the shell and before the
 // scene, so that the trace sees the scene's first events and the input systems come after
 // the shell's own.
@@ -31,6 +31,7 @@ namespace Game {
 struct PlayOptions {
     bool autoplay = false;
     float autoplayDelay = RaceBot::DefaultTapDelay;
+    bool autoplayDrag = false;  // the bot carries pieces by dragging
     std::string input;   // pointer events to play back
     std::string record;  // where to write the session's pointer events
     std::string trace;   // where to write the trace

@@ -14,6 +14,7 @@
 
 #include "Dsp.h"
 #include "Effects.h"
+#include "PuzzleEffects.h"
 #include "Song.h"
 #include "engine/audio/WavFile.h"
 #ifdef TR_SOUNDGEN_VORBIS
@@ -55,6 +56,13 @@ int main(int argc, char** argv) {
         {"excellent", Excellent, 0.85},
         {"cheer", Cheer, 0.85},
         {"awww", Awww, 0.8},
+        {"lift", PieceLift, 0.5},
+        {"drop", PieceDrop, 0.6},
+        {"put_back", PiecePutBack, 0.45},
+        {"push_down", PiecePushDown, 0.55},
+        {"not_yet", NotYet, 0.45},
+        {"slot_tick", SlotTick, 0.3},
+        {"board_in", BoardIn, 0.35},
     };
     try {
         std::filesystem::create_directories(folder);
