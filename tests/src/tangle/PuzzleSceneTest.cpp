@@ -61,7 +61,7 @@ protected:
 
 struct Carry {
     int piece;  // 1..3: Button1..Button3
-    int slot;   // 1..3: Cube1..Cube3, left to right
+    int slot;   // 1..5: Cube1..Cube5, left to right (row x -4, -2, 0, 2, 4)
 };
 struct SolveCase {
     int layout;
@@ -115,10 +115,10 @@ TEST_P(SolveEveryLayout, LiftAndCarryTapsSolveItOnceWithTheSoundAndTheLock) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SolveEveryLayout,
     testing::Values(SolveCase{1, {{1, 1}}},
-                    SolveCase{2, {{1, 2}, {2, 3}}},  // 0 > -4: still crossed, then 0 <= 4
-                    SolveCase{3, {{2, 3}}},
-                    SolveCase{4, {{1, 3}, {1, 1}}},  // 4 > -2, then -4 <= -2
-                    SolveCase{5, {{3, 3}}}));
+                    SolveCase{2, {{1, 3}, {2, 5}}},  // 0 > -4: still crossed, then 0 <= 4
+                    SolveCase{3, {{2, 5}}},
+                    SolveCase{4, {{1, 5}, {1, 1}}},  // 4 > -2, then -4 <= -2
+                    SolveCase{5, {{3, 5}}}));
 
 // --- the board as a newcomer meets it ----------------------------------------------------------
 
@@ -139,7 +139,7 @@ TEST_F(PuzzleSceneTest, EveryLayoutStartsUnsolvedWithItsPiecesOutOfOrder) {
 TEST_F(PuzzleSceneTest, EqualXCountsAsOrdered) {
     ShowLayout(1);  // red at 4, blue at 0
     TapAndSettle(Piece(1));
-    TapAndSettle(Slot(2));  // red to blue's x
+    TapAndSettle(Slot(3));  // red to blue's x
     Frame();                // the scene takes up the flags
     EXPECT_TRUE(scene->IsCleared());
 }
@@ -153,7 +153,7 @@ TEST_F(PuzzleSceneTest, SolvingAgainAfterTheLockRaisesTheFlagsAndPlaysAgain) {
     Frames(60);  // the lock and the sound are over
     ASSERT_EQ(Playing("excellent"), 0);
     TapAndSettle(Piece(2));
-    Tap(*game->PlayerCamera(), Slot(3));  // blue to the right: still in order
+    Tap(*game->PlayerCamera(), Slot(5));  // blue to the right: still in order
     while (game->IsMoveWaiting()) Frame();
     EXPECT_TRUE(GameData::isTangleClearForPlayer);
     EXPECT_EQ(Playing("excellent"), 1);

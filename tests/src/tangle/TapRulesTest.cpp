@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ClearCase{"TheFourthOutOfOrder", true, true, {0, 2, 1}, false},
                     ClearCase{"FewerPiecesThanCountedGiveNoResult", true, true, {0, 2}, false},
                     ClearCase{"FewerThanFourRopesGiveNoResult", false, false, {2}, false, 3},
-                    ClearCase{"NullEntriesArePassedOver", true, false, {Null, 2}, true}),
+                    ClearCase{"ANullPieceGivesNoResult", true, false, {Null, 2}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- links that are gone ----------------------------------------------------------------------
