@@ -17,6 +17,8 @@ namespace {
 constexpr float SameX = 1e-3f;
 constexpr float StackEasePerSecond = 14.0f;
 constexpr float ShakeHz = 11.0f;
+// The frame's shake in its units, as the piece's row sees it (the row is scaled down).
+constexpr float ShakePieceFactor = 4.0f;
 
 float X(const Engine::SceneObject& o) {
     return o.GetTransform().Position().x;
@@ -98,6 +100,7 @@ void PuzzleFeedback::OnMove(const PuzzleEvent& e) {
             _carrySlot = nullptr;
             Play(dropSe, volume);
             if (!e.solved) {
+                _shakenPiece = e.piece;
                 if (!IsShaking())
                     if (const Engine::SceneObject* shaken = objShake.TryGet())
                         _shakeHome = shaken->GetTransform().LocalPosition();
@@ -124,12 +127,12 @@ void PuzzleFeedback::Play(const std::string& clip, float atVolume) {
 
 void PuzzleFeedback::LateUpdate() {
     if (!ctlRopeGame) return;
-    UpdateStacks();
+    const float shake = UpdateShake();
+    UpdateStacks(shake);
     UpdateLights();
-    UpdateShake();
 }
 
-void PuzzleFeedback::UpdateStacks() {
+void PuzzleFeedback::UpdateStacks(float shake) {
     const RopeGameController& game = ctlRopeGame.Get();
     const Engine::SceneObject* selected = game.IsSelected() ? game.SelectedObject() : nullptr;
     const Engine::SceneObject* carried = _carried.TryGet();
@@ -160,8 +163,10 @@ void PuzzleFeedback::UpdateStacks() {
         const glm::vec3 target = stackStep * static_cast<float>(p.level);
         const float k = std::min(1.0f, Engine::Time::DeltaTime() * StackEasePerSecond);
         p.offset = glm::distance(p.offset, target) < 1e-3f ? target : p.offset + (target - p.offset) * k;
+        // The piece of a wrong carry shakes its head with the frame (its body only).
+        const glm::vec3 wiggle{o == _shakenPiece.TryGet() ? shake * ShakePieceFactor : 0.0f, 0, 0};
         if (Engine::SceneObject* body = p.body.TryGet())
-            body->GetTransform().SetLocalPosition(p.bodyAt + p.offset);
+            body->GetTransform().SetLocalPosition(p.bodyAt + p.offset + wiggle);
         if (auto* collider = o->GetComponent<Engine::Collider>()) {
             const glm::vec3 centre = p.colliderAt + target;  // taps meet where it will stand
             if (collider->center != centre) {
@@ -189,15 +194,16 @@ void PuzzleFeedback::UpdateLights() {
     }
 }
 
-void PuzzleFeedback::UpdateShake() {
-    Engine::SceneObject* shaken = objShake.TryGet();
-    if (!shaken || _shakeLeft <= 0.0f) return;
+float PuzzleFeedback::UpdateShake() {
+    if (_shakeLeft <= 0.0f) return 0.0f;
     _shakeLeft = std::max(0.0f, _shakeLeft - Engine::Time::DeltaTime());
     const float t = shakeSeconds - _shakeLeft;
     const float fade = shakeSeconds > 0.0f ? _shakeLeft / shakeSeconds : 0.0f;
     const float dx = shakeDistance * fade *
                      std::sin(2.0f * std::numbers::pi_v<float> * ShakeHz * t);
-    shaken->GetTransform().SetLocalPosition(_shakeHome + glm::vec3(dx, 0.0f, 0.0f));
+    if (Engine::SceneObject* shaken = objShake.TryGet())
+        shaken->GetTransform().SetLocalPosition(_shakeHome + glm::vec3(dx, 0.0f, 0.0f));
+    return dx;
 }
 
 }  // namespace Game

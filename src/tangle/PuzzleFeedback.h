@@ -1,13 +1,14 @@
 // How the puzzle answers each touch, around its rules and never inside them: the lifted
 // piece glows, the slots it can go to light up (the one under a dragged piece more), every
 // lift, drop, put back and push down has its sound, and a carry that leaves the ropes crossed
-// shakes the board with a soft "not yet". Pieces carried onto one slot stack visibly, the
+// shakes the board's frame, and the piece just dropped with it, with a soft "not yet". Pieces carried onto one slot stack visibly, the
 // latest on top, and their colliders move with what is seen, so a tap hits the piece in front.
 //
 // It listens to the puzzle controller and changes only what is drawn or hit: a piece's
 // "Body" child (its picture, with the rope's end on it), its "Glow" child, its collider's
 // centre, the slots' colours and the shaken object's local position. The x the rules compare
-// stays the slot's. Sounds play through the audio manager; an empty name plays nothing.
+// stays the slot's: the shaken object must not hold the pieces or slots (a carry that starts
+// during the shake would aim at a slot's shaken x). Sounds play through the audio manager; an empty name plays nothing.
 #pragma once
 
 #include <string>
@@ -29,7 +30,7 @@ public:
 
     // --- fields (scene-set) -----------------------------------------------------------------
     Engine::Link<RopeGameController> ctlRopeGame;
-    Engine::Link<Engine::SceneObject> objShake;  // shaken sideways after a wrong carry
+    Engine::Link<Engine::SceneObject> objShake;  // the frame, shaken sideways after a wrong carry
     std::string liftSe = "lift";
     std::string dropSe = "drop";
     std::string putBackSe = "put_back";
@@ -76,9 +77,10 @@ private:
     void Collect();
     void OnMove(const PuzzleEvent& event);
     void Play(const std::string& clip, float atVolume);
-    void UpdateStacks();
+    void UpdateStacks(float shake);
     void UpdateLights();
-    void UpdateShake();
+    // The shake's sideways offset now (0 when still), advancing its clock.
+    float UpdateShake();
     Piece* Find(const Engine::SceneObject* object);
 
     std::vector<Piece> _pieces;
@@ -89,6 +91,7 @@ private:
     float _carryX = 0.0f;
     Engine::Link<Engine::SceneObject> _carrySlot;
     float _shakeLeft = 0.0f;
+    Engine::Link<Engine::SceneObject> _shakenPiece;  // the piece that made the wrong carry
     glm::vec3 _shakeHome{0.0f};
 };
 
