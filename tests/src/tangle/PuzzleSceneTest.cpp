@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TangleFixture.h"
+#include "PuzzleScene.h"
 #include "engine/ui/UiRect.h"
 #include "src/tangle/BoardController.h"
 #include "src/tangle/PuzzleSceneController.h"
@@ -17,45 +17,7 @@ using Game::RopeGameController;
 
 namespace {
 
-class PuzzleSceneTest : public TestSupport::TangleFixture {
-protected:
-    void SetUp() override {
-        TangleFixture::SetUp();
-        LoadContent("scenes/puzzle.json");
-        game = &FindComponent<RopeGameController>("TangleBoard");
-        scene = &FindComponent<PuzzleSceneController>("Puzzle Scene");
-        Frames(45);  // the board slides in and the runner's arrival enables the puzzle
-        ASSERT_TRUE(game->IsEnabled()) << "enabled by the runner in the board's trigger volume";
-        ASSERT_NE(game->PlayerCamera(), nullptr);
-    }
-    SceneObject& Piece(int n) {
-        return Find("TangleBoard/Face/Puzzle/Row/Button" + std::to_string(n));
-    }
-    SceneObject& Slot(int n) {
-        return Find("TangleBoard/Face/Puzzle/Row/Cube" + std::to_string(n));
-    }
-    // Taps the object and runs frames until the move it started has ended (at most 1 s).
-    void TapAndSettle(const SceneObject& target) {
-        Tap(*game->PlayerCamera(), target);
-        for (int i = 0; i < 30 && game->IsMoveWaiting(); ++i) Frame();
-    }
-    void ShowLayout(int layout) {
-        scene->ShowLayout(layout);
-        Frames(20);  // the slide in
-    }
-    // Taps the centre of a UI button: pressed, then released on it.
-    void Click(std::string_view path) {
-        const auto corners = FindComponent<UiRect>(path).WorldCorners();
-        const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
-        while (Input::QueuedCount() > 0) Frame();
-        Input::QueueTap({centre.x, centre.y});
-        Frames(2);
-    }
-    glm::vec3 LocalOf(int piece) { return Piece(piece).GetTransform().LocalPosition(); }
-
-    RopeGameController* game = nullptr;
-    PuzzleSceneController* scene = nullptr;
-};
+using TestSupport::PuzzleSceneTest;
 
 // --- every layout starts unsolved and is solved by lift and carry taps ------------------------
 
