@@ -137,8 +137,11 @@ void RopeGameController::FollowPointer(Engine::SceneObject& piece) {
     const auto hit =
         OnPlane(camera->ScreenPointToRay(Engine::Input::PointerPosition()), position, normal);
     if (!hit) return;
+    // Held where it was pressed: the piece has not moved sideways since.
     if (!_isGrabbed) {
-        _grabX = position.x - hit->x;
+        const auto pressed = OnPlane(camera->ScreenPointToRay(_pressAt), position, normal);
+        if (!pressed) return;
+        _grabX = position.x - pressed->x;
         _isGrabbed = true;
     }
     // Kept within the row of slots, so the piece never leaves the board.

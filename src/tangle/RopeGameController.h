@@ -166,7 +166,7 @@ private:
     Engine::Link<Engine::SceneObject> _pendingSlot;  // released over it while the lift ran
     glm::vec2 _pressAt{0.0f};
     glm::vec3 _liftedAt{0.0f};  // the piece's local position once lifted
-    float _grabX = 0.0f;        // piece x minus pointer x on the piece's plane, at the grab
+    float _grabX = 0.0f;        // piece x minus the press's x on the piece's plane
     bool _isDragging = false;   // moved past DragStartPixels
     bool _isGrabbed = false;    // _grabX is set (the lift has ended)
 };
