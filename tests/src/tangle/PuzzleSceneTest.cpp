@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PuzzleScene.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "src/tangle/BoardController.h"
 #include "src/tangle/PuzzleSceneController.h"
@@ -141,6 +142,70 @@ TEST_F(PuzzleSceneTest, TheNextLayoutButtonShowsTheBoardAgainWithTheNextCount) {
     Frames(20);
     EXPECT_FALSE(Piece(3).ActiveSelf());
     EXPECT_EQ(LocalOf(1), glm::vec3(4, -5, 1));
+}
+
+// --- the scene's buttons while a piece moves --------------------------------------------------
+
+struct ButtonDuringAMove {
+    const char* name;
+    bool carrying;       // false: pressed while the lift runs
+    const char* button;  // "Canvas/Again" or "Canvas/Next"
+    int layout;          // shown after the press
+};
+void PrintTo(const ButtonDuringAMove& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ButtonDuringAMoveTest : public PuzzleSceneTest,
+                              public testing::WithParamInterface<ButtonDuringAMove> {};
+
+TEST_P(ButtonDuringAMoveTest, LaysEveryPieceInItsPlaceAndTheBoardPlaysOn) {
+    const ButtonDuringAMove& c = GetParam();
+    ShowLayout(2);
+    Tap(*game->PlayerCamera(), Piece(1));
+    if (c.carrying) {
+        Settle();
+        Tap(*game->PlayerCamera(), Slot(5));
+        Frame();  // the carry travels
+    }
+    ASSERT_TRUE(game->IsMoveWaiting());
+    Click(c.button);
+    Frames(40);  // the old move's time, and the slide in
+    ASSERT_EQ(scene->Layout(), c.layout);
+    const glm::vec3 red{2, -5, 1};  // in layouts 2 and 3 alike
+    EXPECT_EQ(LocalOf(1), red) << "the piece stands where the layout puts it";
+    EXPECT_LT(glm::distance(Piece(1).GetTransform().Position(), Slot(4).GetTransform().Position()),
+              2.0f)
+        << "on the board, above its slot";
+    EXPECT_FALSE(game->IsMoveWaiting());
+    EXPECT_FALSE(game->IsSelected());
+    EXPECT_FALSE(GameData::isTangleClearForPlayer) << "no drop, no test";
+    TapAndSettle(Piece(1));
+    EXPECT_EQ(LocalOf(1), red + glm::vec3(0, 1, 0)) << "a tap lifts it by one, as on a fresh board";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ButtonDuringAMoveTest,
+    testing::Values(ButtonDuringAMove{"AgainDuringACarry", true, "Canvas/Again", 2},
+                    ButtonDuringAMove{"NextDuringACarry", true, "Canvas/Next", 3},
+                    ButtonDuringAMove{"AgainDuringALift", false, "Canvas/Again", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PuzzleSceneTest, ACarryThatUndoesTheOrderTakesTheClearedStatusBack) {
+    const TextLabel& status = FindComponent<TextLabel>("Canvas/Status");
+    const std::string hint = status.GetText();
+    ShowLayout(1);
+    TapAndSettle(Piece(1));
+    TapAndSettle(Slot(1));  // red left of blue
+    Frame();
+    ASSERT_TRUE(scene->IsCleared());
+    ASSERT_NE(status.GetText().find("Cleared!"), std::string::npos);
+    Frames(60);  // the lock after the solution
+    TapAndSettle(Piece(1));
+    TapAndSettle(Slot(5));  // red right of blue again
+    Frame();
+    EXPECT_FALSE(scene->IsCleared());
+    EXPECT_EQ(status.GetText(), hint);
 }
 
 }  // namespace
