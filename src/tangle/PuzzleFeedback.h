@@ -43,8 +43,8 @@ public:
     Engine::Color slotLitColor{0.55f, 0.8f, 0.55f, 1.0f};   // a slot the piece can go to
     Engine::Color slotOverColor{0.4f, 0.9f, 0.35f, 1.0f};  // the one it is over or going to
     // A stacked piece's offset per piece below it, in the piece's local space: up by a
-    // piece's height and a little towards the camera.
-    glm::vec3 stackStep{0.0f, 0.9f, -0.3f};
+    // piece's height and towards the camera, in front of the ropes that hang past it.
+    glm::vec3 stackStep{0.0f, 0.9f, -1.4f};
     float shakeSeconds = 0.35f;
     float shakeDistance = 0.08f;  // local units of the shaken object
 
