@@ -83,9 +83,15 @@ int PuzzleFeedback::StackLevel(const Engine::SceneObject& piece) const {
 
 void PuzzleFeedback::OnMove(const PuzzleEvent& e) {
     switch (e.move) {
-        case PuzzleMove::Lift: Play(liftSe, volume); break;
-        case PuzzleMove::PushDown: Play(pushSe, volume); break;
-        case PuzzleMove::PutBack: Play(putBackSe, volume); break;
+        case PuzzleMove::Lift:
+            Play(liftSe, volume);
+            break;
+        case PuzzleMove::PushDown:
+            Play(pushSe, volume);
+            break;
+        case PuzzleMove::PutBack:
+            Play(putBackSe, volume);
+            break;
         case PuzzleMove::DragOver:
             if (e.slot) Play(overSe, volume * 0.6f);
             break;
@@ -162,7 +168,8 @@ void PuzzleFeedback::UpdateStacks(float shake) {
         }
         const glm::vec3 target = stackStep * static_cast<float>(p.level);
         const float k = std::min(1.0f, Engine::Time::DeltaTime() * StackEasePerSecond);
-        p.offset = glm::distance(p.offset, target) < 1e-3f ? target : p.offset + (target - p.offset) * k;
+        p.offset =
+            glm::distance(p.offset, target) < 1e-3f ? target : p.offset + (target - p.offset) * k;
         // The piece of a wrong carry shakes its head with the frame (its body only).
         const glm::vec3 wiggle{o == _shakenPiece.TryGet() ? shake * ShakePieceFactor : 0.0f, 0, 0};
         if (Engine::SceneObject* body = p.body.TryGet())
@@ -199,8 +206,8 @@ float PuzzleFeedback::UpdateShake() {
     _shakeLeft = std::max(0.0f, _shakeLeft - Engine::Time::DeltaTime());
     const float t = shakeSeconds - _shakeLeft;
     const float fade = shakeSeconds > 0.0f ? _shakeLeft / shakeSeconds : 0.0f;
-    const float dx = shakeDistance * fade *
-                     std::sin(2.0f * std::numbers::pi_v<float> * ShakeHz * t);
+    const float dx =
+        shakeDistance * fade * std::sin(2.0f * std::numbers::pi_v<float> * ShakeHz * t);
     if (Engine::SceneObject* shaken = objShake.TryGet())
         shaken->GetTransform().SetLocalPosition(_shakeHome + glm::vec3(dx, 0.0f, 0.0f));
     return dx;

@@ -1,14 +1,16 @@
 // How the puzzle answers each touch, around its rules and never inside them: the lifted
 // piece glows, the slots it can go to light up (the one under a dragged piece more), every
 // lift, drop, put back and push down has its sound, and a carry that leaves the ropes crossed
-// shakes the board's frame, and the piece just dropped with it, with a soft "not yet". Pieces carried onto one slot stack visibly, the
-// latest on top, and their colliders move with what is seen, so a tap hits the piece in front.
+// shakes the board's frame, and the piece just dropped with it, with a soft "not yet". Pieces
+// carried onto one slot stack visibly, the latest on top, and their colliders move with what is
+// seen, so a tap hits the piece in front.
 //
 // It listens to the puzzle controller and changes only what is drawn or hit: a piece's
 // "Body" child (its picture, with the rope's end on it), its "Glow" child, its collider's
 // centre, the slots' colours and the shaken object's local position. The x the rules compare
 // stays the slot's: the shaken object must not hold the pieces or slots (a carry that starts
-// during the shake would aim at a slot's shaken x). Sounds play through the audio manager; an empty name plays nothing.
+// during the shake would aim at a slot's shaken x). Sounds play through the audio manager; an empty
+// name plays nothing.
 #pragma once
 
 #include <string>
@@ -36,11 +38,11 @@ public:
     std::string putBackSe = "put_back";
     std::string pushSe = "push_down";
     std::string notYetSe = "not_yet";
-    std::string overSe = "slot_tick";  // a dragged piece comes over a slot
+    std::string overSe = "slot_tick";    // a dragged piece comes over a slot
     std::string boardInSe = "board_in";  // the board is laid out and slides in
     float volume = 0.8f;
     float notYetVolume = 0.5f;
-    Engine::Color slotLitColor{0.55f, 0.8f, 0.55f, 1.0f};   // a slot the piece can go to
+    Engine::Color slotLitColor{0.55f, 0.8f, 0.55f, 1.0f};  // a slot the piece can go to
     Engine::Color slotOverColor{0.4f, 0.9f, 0.35f, 1.0f};  // the one it is over or going to
     // A stacked piece's offset per piece below it, in the piece's local space: up by a
     // piece's height and towards the camera, in front of the ropes that hang past it.
@@ -63,7 +65,7 @@ private:
         Engine::Link<Engine::SceneObject> object;
         Engine::Link<Engine::SceneObject> body;
         Engine::Link<Engine::SceneObject> glow;
-        glm::vec3 bodyAt{0.0f};       // the body's own local position
+        glm::vec3 bodyAt{0.0f};      // the body's own local position
         glm::vec3 colliderAt{0.0f};  // the collider's own centre
         int stamp = 0;               // order of arrival on its slot (0: laid out)
         int level = 0;

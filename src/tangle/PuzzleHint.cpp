@@ -148,8 +148,7 @@ void PuzzleHint::PlaceHand() {
     _handTarget = target;
     // A little tap in the air over the target.
     const float bob =
-        BobPixels * 0.5f *
-        (1.0f - std::cos(2.0f * std::numbers::pi_v<float> * BobHz * _handClock));
+        BobPixels * 0.5f * (1.0f - std::cos(2.0f * std::numbers::pi_v<float> * BobHz * _handClock));
     Engine::Transform& t = rectHand->Owner().GetTransform();
     t.SetPosition({at.x, at.y - bob, t.Position().z});
 }

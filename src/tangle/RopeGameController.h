@@ -66,7 +66,7 @@ public:
     static constexpr float MoveSeconds = 0.2f;
     static constexpr float DropSeconds = 0.3f;
     static constexpr float LockSeconds = 1.6f;
-    static constexpr float LiftThreshold = -0.5f;  // local z above it lifts, else pushes down
+    static constexpr float LiftThreshold = -0.5f;    // local z above it lifts, else pushes down
     static constexpr float DragStartPixels = 12.0f;  // a press that moves less is a tap
     static constexpr float DragReturnSeconds = 0.15f;
 

@@ -35,7 +35,6 @@ void RopeRenderer::ShowPiece(bool shown) {
     if (Engine::SceneObject* mark = objShownWithoutRope.TryGet()) mark->SetActive(!shown);
 }
 
-
 void RopeRenderer::Start() {
     const int count = std::max(1, segmentCount);
     Engine::World& world = Engine::World::Current();
@@ -114,8 +113,8 @@ void RopeRenderer::Place() {
 }
 
 bool RopeRenderer::IsStripe(std::size_t segment) const {
-    return stripeEvery > 0 &&
-           segment % static_cast<std::size_t>(stripeEvery) == static_cast<std::size_t>(stripeEvery / 2);
+    return stripeEvery > 0 && segment % static_cast<std::size_t>(stripeEvery) ==
+                                  static_cast<std::size_t>(stripeEvery / 2);
 }
 
 void RopeRenderer::ShowSegments(bool shown) {

@@ -73,7 +73,7 @@ private:
 
     std::vector<Engine::Link<Engine::SceneObject>> _segments;
     std::vector<Engine::Link<Engine::SceneObject>> _edges;  // one behind each segment
-    std::vector<glm::vec3> _points;  // local to the rope's object
+    std::vector<glm::vec3> _points;                         // local to the rope's object
     bool _drawn = false;
 };
 

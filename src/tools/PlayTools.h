@@ -1,8 +1,8 @@
 // The command line's tools for playing a run and reading it back: the bot (--autoplay,
-// --autoplay-delay, --autoplay-drag), recorded pointer input (--input, --record) and the trace (--trace).
-// main adds the options to its parser, then makes PlayTools after the shell and before the
-// scene, so that the trace sees the scene's first events and the input systems come after
-// the shell's own.
+// --autoplay-delay, --autoplay-drag), recorded pointer input (--input, --record) and the trace
+// (--trace). main adds the options to its parser, then makes PlayTools after the shell and before
+// the scene, so that the trace sees the scene's first events and the input systems come after the
+// shell's own.
 //
 //     Game::PlayOptions play;
 //     Game::AddPlayOptions(app, play);
@@ -32,9 +32,9 @@ struct PlayOptions {
     bool autoplay = false;
     float autoplayDelay = RaceBot::DefaultTapDelay;
     bool autoplayDrag = false;  // the bot carries pieces by dragging
-    std::string input;   // pointer events to play back
-    std::string record;  // where to write the session's pointer events
-    std::string trace;   // where to write the trace
+    std::string input;          // pointer events to play back
+    std::string record;         // where to write the session's pointer events
+    std::string trace;          // where to write the trace
 };
 
 void AddPlayOptions(CLI::App& app, PlayOptions& options);

@@ -13,8 +13,8 @@
 #include "PuzzleScene.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/trace/Trace.h"
-#include "support/TempFolder.h"
 #include "src/tangle/PuzzleFeedback.h"
+#include "support/TempFolder.h"
 
 using namespace Engine;
 using Game::GameData;
@@ -145,7 +145,9 @@ TEST_P(SoundTest, EveryMoveHasItsSound) {
     const SoundCase& c = GetParam();
     Trace::Open(folder.path / "trace.jsonl");
     switch (c.act) {
-        case Act::Lift: TapAndSettle(Piece(1)); break;
+        case Act::Lift:
+            TapAndSettle(Piece(1));
+            break;
         case Act::PutBack:
             TapAndSettle(Piece(1));
             Frames(10);
@@ -161,7 +163,9 @@ TEST_P(SoundTest, EveryMoveHasItsSound) {
             Frames(10);
             TapAndSettle(Slot(c.act == Act::SolvingDrop ? 1 : 4));  // 4: still right of blue
             break;
-        case Act::DragOverASlot: Drag(WorldOf(Piece(1)), WorldOf(Slot(4))); break;
+        case Act::DragOverASlot:
+            Drag(WorldOf(Piece(1)), WorldOf(Slot(4)));
+            break;
     }
     Settle();
     const std::set<std::string> played = Played();
@@ -204,7 +208,8 @@ TEST_F(DragAndFeedbackTest, TheLiftedPieceGlowsAndTheSlotsLightUpUntilItIsDown) 
     TapAndSettle(Piece(1));
     EXPECT_TRUE(Glow(1).ActiveSelf());
     EXPECT_FALSE(Glow(2).ActiveSelf());
-    for (int slot = 1; slot <= 5; ++slot) EXPECT_EQ(SlotColor(slot), feedback->slotLitColor) << slot;
+    for (int slot = 1; slot <= 5; ++slot)
+        EXPECT_EQ(SlotColor(slot), feedback->slotLitColor) << slot;
     Tap(*game->PlayerCamera(), Slot(2));
     Frame();
     EXPECT_EQ(SlotColor(2), feedback->slotOverColor) << "the slot it goes to, more";

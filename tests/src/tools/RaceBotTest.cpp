@@ -6,10 +6,10 @@
 
 #include <cmath>
 #include <fstream>
-#include <map>
-#include <string>
 #include <limits>
+#include <map>
 #include <stdexcept>
+#include <string>
 
 #include "engine/input/Input.h"
 #include "engine/io/PreferenceStore.h"
