@@ -175,7 +175,7 @@ void RegisterGameTypes() {
         .Field("stripeEvery", &RopeRenderer::stripeEvery);
     r.Register<PuzzleFeedback>("Game.PuzzleFeedback")
         .Field("ctlRopeGame", &PuzzleFeedback::ctlRopeGame)
-        .Field("objShake", &PuzzleFeedback::objShake)
+        .Field("objShakeList", &PuzzleFeedback::objShakeList)
         .Field("liftSe", &PuzzleFeedback::liftSe)
         .Field("dropSe", &PuzzleFeedback::dropSe)
         .Field("putBackSe", &PuzzleFeedback::putBackSe)

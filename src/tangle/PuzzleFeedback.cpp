@@ -107,9 +107,14 @@ void PuzzleFeedback::OnMove(const PuzzleEvent& e) {
             Play(dropSe, volume);
             if (!e.solved) {
                 _shakenPiece = e.piece;
-                if (!IsShaking())
-                    if (const Engine::SceneObject* shaken = objShake.TryGet())
-                        _shakeHome = shaken->GetTransform().LocalPosition();
+                if (!IsShaking()) {
+                    _shakeHomes.clear();
+                    for (const auto& link : objShakeList) {
+                        const Engine::SceneObject* shaken = link.TryGet();
+                        _shakeHomes.push_back(shaken ? shaken->GetTransform().LocalPosition()
+                                                     : glm::vec3(0.0f));
+                    }
+                }
                 _shakeLeft = shakeSeconds;
                 Play(notYetSe, notYetVolume);
             }
@@ -208,8 +213,9 @@ float PuzzleFeedback::UpdateShake() {
     const float fade = shakeSeconds > 0.0f ? _shakeLeft / shakeSeconds : 0.0f;
     const float dx =
         shakeDistance * fade * std::sin(2.0f * std::numbers::pi_v<float> * ShakeHz * t);
-    if (Engine::SceneObject* shaken = objShake.TryGet())
-        shaken->GetTransform().SetLocalPosition(_shakeHome + glm::vec3(dx, 0.0f, 0.0f));
+    for (std::size_t i = 0; i < objShakeList.size() && i < _shakeHomes.size(); ++i)
+        if (Engine::SceneObject* shaken = objShakeList[i].TryGet())
+            shaken->GetTransform().SetLocalPosition(_shakeHomes[i] + glm::vec3(dx, 0.0f, 0.0f));
     return dx;
 }
 

@@ -7,8 +7,8 @@
 //
 // It listens to the puzzle controller and changes only what is drawn or hit: a piece's
 // "Body" child (its picture, with the rope's end on it), its "Glow" child, its collider's
-// centre, the slots' colours and the shaken object's local position. The x the rules compare
-// stays the slot's: the shaken object must not hold the pieces or slots (a carry that starts
+// centre, the slots' colours and the shaken objects' local positions. The x the rules compare
+// stays the slot's: the shaken objects must not hold the pieces or slots (a carry that starts
 // during the shake would aim at a slot's shaken x). Sounds play through the audio manager; an empty
 // name plays nothing.
 #pragma once
@@ -32,7 +32,8 @@ public:
 
     // --- fields (scene-set) -----------------------------------------------------------------
     Engine::Link<RopeGameController> ctlRopeGame;
-    Engine::Link<Engine::SceneObject> objShake;  // the frame, shaken sideways after a wrong carry
+    // The frame's parts, shaken sideways after a wrong carry.
+    std::vector<Engine::Link<Engine::SceneObject>> objShakeList;
     std::string liftSe = "lift";
     std::string dropSe = "drop";
     std::string putBackSe = "put_back";
@@ -94,7 +95,7 @@ private:
     Engine::Link<Engine::SceneObject> _carrySlot;
     float _shakeLeft = 0.0f;
     Engine::Link<Engine::SceneObject> _shakenPiece;  // the piece that made the wrong carry
-    glm::vec3 _shakeHome{0.0f};
+    std::vector<glm::vec3> _shakeHomes;  // each shaken object's own local position
 };
 
 }  // namespace Game

@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- what is seen -------------------------------------------------------------------------------
 
 TEST_F(DragAndFeedbackTest, AWrongCarryShakesTheFrameAndThePieceButNotTheRow) {
-    SceneObject& frame = Find("TangleBoard/Face/Frame");
+    SceneObject& frame = Find("TangleBoard/Face/Border");
     const glm::vec3 home = frame.GetTransform().LocalPosition();
     TapAndSettle(Piece(1));
     TapAndSettle(Slot(4));
