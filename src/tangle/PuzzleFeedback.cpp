@@ -171,7 +171,9 @@ void PuzzleFeedback::UpdateStacks(float shake) {
                 if (other.stamp < p.stamp || (other.stamp == p.stamp && j < i)) ++p.level;
             }
         }
-        const glm::vec3 target = stackStep * static_cast<float>(p.level);
+        // A piece held by a drag comes in front of every rope, as a lifted-off piece would.
+        const glm::vec3 held{0.0f, 0.0f, o == game.DraggedObject() ? stackStep.z : 0.0f};
+        const glm::vec3 target = stackStep * static_cast<float>(p.level) + held;
         const float k = std::min(1.0f, Engine::Time::DeltaTime() * StackEasePerSecond);
         p.offset =
             glm::distance(p.offset, target) < 1e-3f ? target : p.offset + (target - p.offset) * k;

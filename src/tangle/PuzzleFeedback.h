@@ -3,7 +3,7 @@
 // lift, drop, put back and push down has its sound, and a carry that leaves the ropes crossed
 // shakes the board's frame, and the piece just dropped with it, with a soft "not yet". Pieces
 // carried onto one slot stack visibly, the latest on top, and their colliders move with what is
-// seen, so a tap hits the piece in front.
+// seen, so a tap hits the piece in front; a dragged piece comes in front of the ropes.
 //
 // It listens to the puzzle controller and changes only what is drawn or hit: a piece's
 // "Body" child (its picture, with the rope's end on it), its "Glow" child, its collider's
@@ -95,7 +95,7 @@ private:
     Engine::Link<Engine::SceneObject> _carrySlot;
     float _shakeLeft = 0.0f;
     Engine::Link<Engine::SceneObject> _shakenPiece;  // the piece that made the wrong carry
-    std::vector<glm::vec3> _shakeHomes;  // each shaken object's own local position
+    std::vector<glm::vec3> _shakeHomes;              // each shaken object's own local position
 };
 
 }  // namespace Game
