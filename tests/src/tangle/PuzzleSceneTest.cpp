@@ -2,6 +2,7 @@
 // puzzle, and taps at the screen points of pieces and slots solve every layout.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,50 @@ TEST_F(PuzzleSceneTest, EveryLayoutStartsUnsolvedWithItsPiecesOutOfOrder) {
         EXPECT_FALSE(ordered) << "layout " << layout;
         EXPECT_EQ(Piece(3).ActiveSelf(), layout == 5)
             << "layout " << layout << ": the third piece shows with its rope only";
+    }
+}
+
+// Where the camera shows a box-shaped object: the screen rectangle of its eight corners.
+struct ScreenBox {
+    glm::vec2 low{1e9f}, high{-1e9f};
+    bool Inside(const ScreenBox& outer) const {
+        return low.x >= outer.low.x && low.y >= outer.low.y && high.x <= outer.high.x &&
+               high.y <= outer.high.y;
+    }
+};
+ScreenBox SeenBox(const Camera& camera, const SceneObject& box) {
+    ScreenBox b;
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f}) {
+                const glm::vec3 s =
+                    camera.WorldToScreenPoint(box.GetTransform().TransformPoint({x, y, z}));
+                b.low = glm::min(b.low, glm::vec2(s));
+                b.high = glm::max(b.high, glm::vec2(s));
+            }
+    return b;
+}
+
+TEST_F(PuzzleSceneTest, EveryPieceStartsOnASlotAndEverythingStandsInsideTheFrame) {
+    const Camera& camera = *game->PlayerCamera();
+    const ScreenBox panel = SeenBox(camera, Find("TangleBoard/Face/Panel"));
+    for (int layout = 1; layout <= 5; ++layout) {
+        ShowLayout(layout);
+        for (int slot = 1; slot <= 5; ++slot)
+            EXPECT_TRUE(SeenBox(camera, Slot(slot)).Inside(panel))
+                << "layout " << layout << ", slot " << slot;
+        for (int piece = 1; piece <= 3; ++piece) {
+            if (!Piece(piece).ActiveSelf()) continue;
+            EXPECT_TRUE(SeenBox(camera, Find("TangleBoard/Face/Puzzle/Row/Button" +
+                                             std::to_string(piece) + "/Body"))
+                            .Inside(panel))
+                << "layout " << layout << ", piece " << piece;
+            bool onASlot = false;
+            for (int slot = 1; slot <= 5; ++slot)
+                onASlot = onASlot || std::abs(Piece(piece).GetTransform().Position().x -
+                                              Slot(slot).GetTransform().Position().x) < 1e-4f;
+            EXPECT_TRUE(onASlot) << "layout " << layout << ", piece " << piece;
+        }
     }
 }
 
