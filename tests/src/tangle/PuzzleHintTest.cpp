@@ -28,6 +28,8 @@ protected:
         bool hint = false;
         bool hand = false;
         bool handAfterACarry = false;
+        bool pointedAtAPiece = false;  // a piece to lift
+        bool pointedAtASlot = false;   // and a slot to carry it to
     };
     // Lets the bot play until the player has reached `boards` boards over all races.
     std::vector<Board> Play(int boards) {
@@ -57,6 +59,10 @@ protected:
             b.hint = b.hint || hint->IsHintShown();
             b.hand = b.hand || hint->IsHandShown();
             b.handAfterACarry = b.handAfterACarry || (carried && hint->IsHandShown());
+            if (const Engine::SceneObject* t = hint->IsHandShown() ? hint->HandTarget() : nullptr) {
+                b.pointedAtAPiece = b.pointedAtAPiece || t->name.find("Button") == 0;
+                b.pointedAtASlot = b.pointedAtASlot || t->name.find("Cube") == 0;
+            }
         }
         puzzle->RemoveListener(listener);
         return seen;
@@ -75,6 +81,8 @@ TEST_F(PuzzleHintTest, AFreshPlayerSeesTheHandOnTheFirstBoardOnlyUntilTheFirstCa
         EXPECT_EQ(boards[i].hand, i == 0) << "board " << i + 1;
         EXPECT_FALSE(boards[i].handAfterACarry) << "board " << i + 1;
     }
+    EXPECT_TRUE(boards[0].pointedAtAPiece);
+    EXPECT_TRUE(boards[0].pointedAtASlot);
     EXPECT_EQ(Engine::Prefs::GetInt("PuzzleHandShown"), 1) << "remembered";
     EXPECT_TRUE(Engine::PreferenceStore(PrefsFile()).HasKey("PuzzleHandShown")) << "saved";
 }
