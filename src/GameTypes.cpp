@@ -18,6 +18,8 @@
 #include "src/tangle/BoardColumnController.h"
 #include "src/tangle/BoardController.h"
 #include "src/tangle/PuzzleCheck.h"
+#include "src/tangle/PuzzleFeedback.h"
+#include "src/tangle/PuzzleHint.h"
 #include "src/tangle/PuzzleSceneController.h"
 #include "src/tangle/RopeGameController.h"
 #include "src/tangle/RopeRenderer.h"
@@ -193,7 +195,37 @@ void RegisterGameTypes() {
         .Field("sag", &RopeRenderer::sag)
         .Field("depthOffset", &RopeRenderer::depthOffset)
         .Field("segmentCount", &RopeRenderer::segmentCount, 1, Engine::Limits::ObjectsMadeByACount)
-        .Field("isPieceShownWithRope", &RopeRenderer::isPieceShownWithRope);
+        .Field("isPieceShownWithRope", &RopeRenderer::isPieceShownWithRope)
+        .Field("objPiece", &RopeRenderer::objPiece)
+        .Field("objShownWithoutRope", &RopeRenderer::objShownWithoutRope)
+        .Field("outlineColor", &RopeRenderer::outlineColor)
+        .Field("outlineWidth", &RopeRenderer::outlineWidth)
+        .Field("outlineDepth", &RopeRenderer::outlineDepth)
+        .Field("stripeColor", &RopeRenderer::stripeColor)
+        .Field("stripeEvery", &RopeRenderer::stripeEvery);
+    r.Register<PuzzleFeedback>("Game.PuzzleFeedback")
+        .Field("ctlRopeGame", &PuzzleFeedback::ctlRopeGame)
+        .Field("objShakeList", &PuzzleFeedback::objShakeList)
+        .Field("liftSe", &PuzzleFeedback::liftSe)
+        .Field("dropSe", &PuzzleFeedback::dropSe)
+        .Field("putBackSe", &PuzzleFeedback::putBackSe)
+        .Field("pushSe", &PuzzleFeedback::pushSe)
+        .Field("notYetSe", &PuzzleFeedback::notYetSe)
+        .Field("overSe", &PuzzleFeedback::overSe)
+        .Field("boardInSe", &PuzzleFeedback::boardInSe)
+        .Field("volume", &PuzzleFeedback::volume)
+        .Field("notYetVolume", &PuzzleFeedback::notYetVolume)
+        .Field("slotLitColor", &PuzzleFeedback::slotLitColor)
+        .Field("slotOverColor", &PuzzleFeedback::slotOverColor)
+        .Field("stackStep", &PuzzleFeedback::stackStep)
+        .Field("shakeSeconds", &PuzzleFeedback::shakeSeconds)
+        .Field("shakeDistance", &PuzzleFeedback::shakeDistance)
+        .ExecutionOrder(PuzzleFeedback::UpdateOrder);
+    r.Register<PuzzleHint>("Game.PuzzleHint")
+        .Field("ctlRopeGame", &PuzzleHint::ctlRopeGame)
+        .Field("objPanel", &PuzzleHint::objPanel)
+        .Field("rectHand", &PuzzleHint::rectHand)
+        .Field("prefKey", &PuzzleHint::prefKey);
     r.Register<PuzzleSceneController>("Game.PuzzleSceneController")
         .Field("ctlBoard", &PuzzleSceneController::ctlBoard)
         .Field("startLayout", &PuzzleSceneController::startLayout)

@@ -226,6 +226,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     app.add_option("--autoplay-delay", texts["--autoplay-delay"],
                    "Seconds of game time (0 to 3600, default 0.4) the bot waits before each tap")
         ->needs(autoplay);
+    app.add_flag("--autoplay-drag", o.play.autoplayDrag,
+                 "The bot carries each piece by dragging it to its slot instead of two taps")
+        ->needs(autoplay);
     app.add_option("--input", o.play.input,
                    "Play back the pointer events of this file (see --record for the format)");
     app.add_option("--record", o.play.record,

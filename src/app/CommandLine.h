@@ -33,6 +33,7 @@ enum class ExitStatus : int {
 struct PlayOptions {
     bool autoplay = false;
     std::optional<float> autoplayDelay;  // seconds before each of the bot's taps
+    bool autoplayDrag = false;           // the bot carries pieces by dragging
     std::string input;                   // pointer events to play back
     std::string record;                  // where to write the session's pointer events
     std::string trace;                   // where to write the trace

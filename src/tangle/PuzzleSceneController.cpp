@@ -13,7 +13,22 @@ constexpr int LayoutCount = 5;
 
 void PuzzleSceneController::Start() {
     if (const Engine::TextLabel* label = txtStatus.TryGet()) _hint = label->GetText();
+    if (const BoardController* board = ctlBoard.TryGet())
+        if (RopeGameController* game = board->RopeGame()) {
+            _listened = *game;
+            _listener = game->AddListener([this](const PuzzleEvent& e) { OnMove(e); });
+        }
     StartTask(ShowFirst());
+}
+
+void PuzzleSceneController::OnDestroy() {
+    if (RopeGameController* game = _listened.TryGet()) game->RemoveListener(_listener);
+}
+
+void PuzzleSceneController::OnMove(const PuzzleEvent& e) {
+    if (e.move != PuzzleMove::Drop || e.solved || !_isCleared) return;
+    _isCleared = false;
+    SetStatus(_hint);
 }
 
 // The board hides itself at its first frame; the first show follows one frame later.
@@ -43,6 +58,9 @@ void PuzzleSceneController::ShowLayout(int layout) {
     _isCleared = false;
     GameData::TangleStartState[GameData::PlayerNo] = _layout;
     BoardController& board = ctlBoard.Get();
+    // A move still running would go on from where the board was (a carry's target is in
+    // the world), so it ends here; the layout then puts every piece in its place.
+    if (RopeGameController* game = board.RopeGame()) game->StopMoves();
     board.Owner().SetActive(true);
     board.ShowObject();
     if (Engine::TextLabel* label = txtLayout.TryGet())

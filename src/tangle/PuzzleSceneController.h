@@ -35,15 +35,19 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
+    void OnMove(const PuzzleEvent& event);
     Engine::Task ShowFirst();
     void SetStatus(std::string_view text);
 
     std::string _hint;  // the status label's text from the scene, shown with each layout
     int _layout = 1;
     bool _isCleared = false;
+    Engine::Link<RopeGameController> _listened;
+    int _listener = 0;
 };
 
 }  // namespace Game

@@ -12,6 +12,14 @@
 //   arranged by SetGameLevel; the solution test compares the world x of moveList[0..k-1],
 //   k = 2 plus one for each of ropeList[2] and ropeList[3] that is active.
 //
+// Drag: a press that lifts a piece also grabs it. Once lifted, the piece follows the pointer
+// sideways while it is held; a release over a slot carries it there through the tap
+// handler, a release elsewhere returns it to where it was lifted, still selected. A press
+// and release without a drag is a tap and changes nothing.
+//
+// Listeners (feedback, teaching, the standalone scene) hear every move after the rules have
+// run; a listener that throws is logged and never stops a move.
+//
 // Frame order: the class runs at execution order 100, after every per-frame hook of order
 // below 100. A flag this controller raises inside its per-frame hook (a "Debug" tap) or in a
 // tween completion (the end of a carry) is therefore still set when the frame tasks of that
@@ -19,6 +27,8 @@
 // 100 (the default 0 does), so that it first meets the flag in the next frame.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -31,13 +41,34 @@
 
 namespace Game {
 
+// What a listener hears. The objects are transient: valid during the call only.
+enum class PuzzleMove {
+    Lift,      // a piece goes up and is selected
+    PushDown,  // a piece at or below the lift threshold goes down
+    Carry,     // the selected piece leaves for `slot`
+    Drop,      // a carry ended; `solved` says whether the solution test passed
+    PutBack,   // the selected piece goes down where it is
+    DragOver,  // the dragged piece came over `slot` (none: over no slot)
+    Layout,    // SetGameLevel laid out the board
+};
+struct PuzzleEvent {
+    PuzzleMove move = PuzzleMove::Lift;
+    Engine::SceneObject* piece = nullptr;
+    Engine::SceneObject* slot = nullptr;
+    bool solved = false;
+};
+
 class RopeGameController : public Engine::Behaviour {
 public:
+    using Listener = std::function<void(const PuzzleEvent&)>;
+
     static constexpr int UpdateOrder = 100;  // its execution order: see Frame order above
     static constexpr float MoveSeconds = 0.2f;
     static constexpr float DropSeconds = 0.3f;
     static constexpr float LockSeconds = 1.6f;
-    static constexpr float LiftThreshold = -0.5f;  // local z above it lifts, else pushes down
+    static constexpr float LiftThreshold = -0.5f;    // local z above it lifts, else pushes down
+    static constexpr float DragStartPixels = 12.0f;  // a press that moves less is a tap
+    static constexpr float DragReturnSeconds = 0.15f;
 
     // --- operations -------------------------------------------------------------------------
     // Back to Idle: no selection, no move waited for. Running tweens go on and still end with
@@ -50,6 +81,15 @@ public:
     // Resets the selection and arranges the lists for the player's board count
     // (GameData::TangleStartState[2], 1..5); any other count only resets.
     void SetGameLevel();
+    // Ends the running move where it is, without its completion, and lets go of a drag. For
+    // a scene that lays the board out again while a piece moves (the next SetGameLevel puts
+    // the pieces in place); the rules themselves never stop a move.
+    void StopMoves();
+
+    // --- listeners --------------------------------------------------------------------------
+    // Returns an id for RemoveListener; a listener must be removed before what it captures dies.
+    int AddListener(Listener listener);
+    void RemoveListener(int id);
 
     // --- state (read-only, for the board, tools and tests) ----------------------------------
     bool IsSelected() const { return _isSelectFlg; }
@@ -60,6 +100,15 @@ public:
     const std::vector<Engine::Link<Engine::SceneObject>>& RopeList() const { return ropeList; }
     const std::vector<Engine::Link<Engine::SceneObject>>& OtherList() const { return otherList; }
     const std::vector<Engine::Link<Engine::SceneObject>>& MoveList() const { return moveList; }
+    // How many moveList entries the solution test compares: 2, plus one for each of
+    // ropeList[2] and ropeList[3] that is active.
+    std::size_t ComparedCount() const;
+    // The piece a held pointer drags (none without a drag), and the slot it is over.
+    Engine::SceneObject* DraggedObject() const;
+    Engine::SceneObject* DragSlot() const { return _dragSlot.TryGet(); }
+    // The slot (an object named with "Cube") the camera shows at a screen point, looking
+    // past pieces in front of it; none without a camera or a slot there.
+    Engine::SceneObject* SlotAt(glm::vec2 screenPoint) const;
 
 protected:
     void Start() override;
@@ -77,8 +126,16 @@ private:
     // The last character of `str` as a digit 0..9; std::invalid_argument for an empty text
     // or one that does not end in a digit. No rule of the puzzle uses it.
     static int GetLastNumber(std::string_view str);
-    void CheckClear();
+    // True when solved; false when out of order or without a result.
+    bool CheckClear();
     void EnableButton();
+
+    void ApplyLayout();
+    void Notify(const PuzzleEvent& event);
+    void UpdateDrag();
+    void FollowPointer(Engine::SceneObject& piece);
+    void Release(Engine::SceneObject& piece);
+    void ForgetDrag();
 
     bool _isSelectFlg = false;
     std::vector<Engine::Link<Engine::SceneObject>> ropeList;
@@ -95,6 +152,23 @@ private:
     // The lift of the running carry, which its drop undoes (kept here so that completions
     // capture only `this` and fit std::function without a heap block).
     glm::vec3 _carryLift{0.0f};
+
+    struct ListenerEntry {
+        int id;
+        Listener listener;
+    };
+    std::vector<ListenerEntry> _listeners;
+    int _nextListenerId = 1;
+
+    // The drag of the piece the last press lifted (none when no press holds one).
+    Engine::Link<Engine::SceneObject> _dragPiece;
+    Engine::Link<Engine::SceneObject> _dragSlot;     // the slot under the pointer
+    Engine::Link<Engine::SceneObject> _pendingSlot;  // released over it while the lift ran
+    glm::vec2 _pressAt{0.0f};
+    glm::vec3 _liftedAt{0.0f};  // the piece's local position once lifted
+    float _grabX = 0.0f;        // piece x minus the press's x on the piece's plane
+    bool _isDragging = false;   // moved past DragStartPixels
+    bool _isGrabbed = false;    // _grabX is set (the lift has ended)
 };
 
 }  // namespace Game

@@ -1,6 +1,9 @@
 // A rope of the tangle puzzle, drawn every frame from its own object (the top end, at a peg)
 // down to a point on its piece, as a gently sagging chain of lit cylinder segments in the
-// rope's colour. Ropes at different depths cross visibly over and under each other.
+// rope's colour. Ropes at different depths cross visibly over and under each other: each
+// rope has a dark edge just behind it, so where two cross, the one in front is framed by its
+// edge over the one behind. Bands of a second colour every few segments give each rope a
+// pattern of its own besides its colour.
 //
 // The segments are child objects made at the first frame and owned by the rope's object, so
 // they show and hide with it; steady frames only move them (no allocation). They sit on the
@@ -35,6 +38,17 @@ public:
     // The piece is shown and hidden with the rope: for a piece that only takes part in the
     // layouts that show its rope, so that it does not stand on the board without one.
     bool isPieceShownWithRope = false;
+    Engine::Link<Engine::SceneObject> objPiece;  // the piece shown with it (none: objEnd)
+    // Shown while the rope is hidden: a mark that the piece hangs free (a loose rope end).
+    Engine::Link<Engine::SceneObject> objShownWithoutRope;
+    // The edge: this many times as thick as the rope (0: none), this far behind it along the
+    // rope's local z, in this colour (alpha 0: the rope's colour, darkened).
+    float outlineWidth = 0.0f;
+    float outlineDepth = 0.06f;
+    Engine::Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+    // Every stripeEvery-th segment takes stripeColor (0: a plain rope).
+    int stripeEvery = 0;
+    Engine::Color stripeColor{1.0f, 1.0f, 1.0f, 1.0f};
 
     // --- state (read-only) ------------------------------------------------------------------
     // The points of the chain as last drawn, in world space: 0 is the top end, the last one
@@ -53,9 +67,13 @@ protected:
 private:
     void Place();
     void ShowSegments(bool shown);
+    bool IsStripe(std::size_t segment) const;
+    // The piece (when shown with the rope) and the loose-end mark, as the rope shows or not.
+    void ShowPiece(bool shown);
 
     std::vector<Engine::Link<Engine::SceneObject>> _segments;
-    std::vector<glm::vec3> _points;  // local to the rope's object
+    std::vector<Engine::Link<Engine::SceneObject>> _edges;  // one behind each segment
+    std::vector<glm::vec3> _points;                         // local to the rope's object
     bool _drawn = false;
 };
 

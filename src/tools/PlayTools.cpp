@@ -22,7 +22,8 @@ PlayTools::PlayTools(const PlayOptions& o, Engine::FrameLoop& loop,
         _recorder = std::make_unique<Engine::PointerRecorder>(o.record, seed);
     }
     if (o.autoplay)
-        _bot = std::make_unique<RaceBot>(o.autoplayDelay.value_or(RaceBot::DefaultTapDelay));
+        _bot = std::make_unique<RaceBot>(o.autoplayDelay.value_or(RaceBot::DefaultTapDelay),
+                                         o.autoplayDrag);
     if (!o.trace.empty()) Engine::Trace::Open(o.trace);
     if (seed) Engine::Random::Seed(*seed);
     if (_replay) {

@@ -1,6 +1,6 @@
 // The command line's tools for playing a run and reading it back: the bot (--autoplay,
-// --autoplay-delay), recorded pointer input (--input, --record) and the trace (--trace).
-// main makes PlayTools after the shell and before the scene, so that the trace sees the
+// --autoplay-delay, --autoplay-drag), recorded pointer input (--input, --record) and the trace
+// (--trace). main makes PlayTools after the shell and before the scene, so that the trace sees the
 // scene's first events and the input systems come after the shell's own, and calls Finish
 // once the run has ended.
 //

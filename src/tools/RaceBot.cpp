@@ -33,13 +33,17 @@ bool OnScreen(glm::vec2 p) {
 
 }  // namespace
 
-RaceBot::RaceBot(float tapDelay) : _tapDelay(tapDelay) {
+RaceBot::RaceBot(float tapDelay, bool drag) : _tapDelay(tapDelay), _isDragMode(drag) {
     if (!(tapDelay >= 0.0f) || !std::isfinite(tapDelay))
         throw std::invalid_argument("the bot's tap delay must be 0 seconds or more, not " +
                                     std::to_string(tapDelay));
 }
 
 void RaceBot::Present() {
+    if (_drag) {
+        ContinueDrag();
+        return;
+    }
     const Look look = LookAtScreen();
     const std::uint64_t frame = Engine::Time::FrameCount();
     const double now = Engine::Time::GameTime();
@@ -48,6 +52,10 @@ void RaceBot::Present() {
         _readyAt = std::max(_readyAt, now + _tapDelay);  // a moment to see what came
     }
     if (frame < _quietUntil || now + 1e-9 < _readyAt || !look.tap) return;
+    if (_isDragMode && look.isLift) {
+        StartDrag(*look.tap);
+        return;
+    }
     Engine::Input::QueueTap(*look.tap);
     ++_taps;
     _readyAt = now + _tapDelay;
@@ -73,9 +81,51 @@ RaceBot::Look RaceBot::LookAtBoard(BoardController& board) {
     const RopeGameController* puzzle = board.RopeGame();
     if (!puzzle) return look;
     const TangleSolver solver(*puzzle);
-    if (const Engine::SceneObject* target = solver.NextTap())
+    if (const Engine::SceneObject* target = solver.NextTap()) {
         look.tap = solver.ScreenPoint(*target);
+        look.isLift = !puzzle->IsSelected();
+    }
     return look;
+}
+
+// --- dragging -------------------------------------------------------------------------------
+
+void RaceBot::StartDrag(glm::vec2 at) {
+    Engine::Input::Queue({Engine::PointerEvent::Kind::Press, at});
+    _drag = Drag{.from = at, .at = at, .to = std::nullopt, .step = 0};
+    ++_taps;
+}
+
+// One pointer event a frame: hold until the piece is up, then move to the slot the solver
+// names, then let go there (or where it stands, when the board asks for no carry).
+void RaceBot::ContinueDrag() {
+    Drag& d = *_drag;
+    if (!d.to) {
+        BoardController* board = _board.TryGet();
+        const RopeGameController* puzzle = board ? board->RopeGame() : nullptr;
+        const bool shown = board && board->Owner().ActiveInHierarchy() && !board->IsSlidingOut();
+        if (shown && puzzle && puzzle->IsMoveWaiting()) return;  // still lifting
+        const Engine::SceneObject* target = nullptr;
+        if (shown && puzzle && puzzle->IsSelected()) {
+            const TangleSolver solver(*puzzle);
+            target = solver.NextTap();
+            if (target == puzzle->SelectedObject()) target = nullptr;
+            if (target) d.to = solver.ScreenPoint(*target);
+        }
+        if (!d.to) d.to = d.at;  // nothing to carry to: a plain release
+    }
+    const glm::vec2 to = *d.to;
+    if (d.step < DragFrames && to != d.from) {
+        ++d.step;
+        d.at = d.from + (to - d.from) * (static_cast<float>(d.step) / DragFrames);
+        Engine::Input::Queue({Engine::PointerEvent::Kind::Move, d.at});
+        return;
+    }
+    Engine::Input::Queue({Engine::PointerEvent::Kind::Release, to});
+    if (to != d.from) ++_drags;
+    _drag.reset();
+    _readyAt = Engine::Time::GameTime() + _tapDelay;
+    _quietUntil = Engine::Time::FrameCount() + 1;
 }
 
 RaceBot::Look RaceBot::LookAtResult() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/picking/Picking.h"
 #include "engine/render/Camera.h"
@@ -34,10 +35,7 @@ bool Ordered(const std::vector<float>& xs) {
 // --- what the board shows -----------------------------------------------------------------
 
 std::vector<Engine::SceneObject*> TangleSolver::Pieces() const {
-    const auto& ropes = _puzzle.RopeList();
-    std::size_t k = 2;
-    for (std::size_t r : {std::size_t{2}, std::size_t{3}})
-        if (r < ropes.size() && ropes[r] && ropes[r]->ActiveSelf()) ++k;
+    const std::size_t k = _puzzle.ComparedCount();
     std::vector<Engine::SceneObject*> pieces;
     for (std::size_t i = 0; i < k && i < _puzzle.MoveList().size(); ++i)
         pieces.push_back(_puzzle.MoveList()[i].TryGet());
@@ -100,7 +98,11 @@ Engine::SceneObject* TangleSolver::NextTap() const {
 std::optional<glm::vec2> TangleSolver::ScreenPoint(const Engine::SceneObject& target) const {
     const Engine::Camera* camera = _puzzle.PlayerCamera();
     if (!camera) return std::nullopt;
-    const glm::vec3 s = camera->WorldToScreenPoint(target.GetTransform().Position());
+    // A piece is seen where its collider is (stacked pieces stand above their slot).
+    glm::vec3 at = target.GetTransform().Position();
+    if (const auto* collider = target.GetComponent<Engine::Collider>())
+        at = target.GetTransform().TransformPoint(collider->center);
+    const glm::vec3 s = camera->WorldToScreenPoint(at);
     if (!(s.z > 0.0f)) return std::nullopt;
     return glm::vec2(s.x, s.y);
 }

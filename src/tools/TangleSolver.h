@@ -44,8 +44,8 @@ public:
     // put it back when it is none the solution compares); none when the puzzle takes no tap
     // or its pieces or slots are missing.
     Engine::SceneObject* NextTap() const;
-    // Where the puzzle's camera shows `target` on the screen; none when it has no camera or
-    // the target is behind it.
+    // Where the puzzle's camera shows `target` (its collider's centre, when it has one) on
+    // the screen; none when it has no camera or the target is behind it.
     std::optional<glm::vec2> ScreenPoint(const Engine::SceneObject& target) const;
 
 private:

@@ -37,7 +37,7 @@ TEST_F(FullDiskRace, EachRaceIsPaidOnceAndTheNextSaveCarriesTheBalance) {
     SetBotPlaying(true);
     ASSERT_TRUE(Confirmed(1)) << watch.State();
     const std::string saved = ReadBytes(PrefsFile());
-    ASSERT_EQ(saved, fmt::format(R"({{"Money":{}}})", watch.Expected()));
+    ASSERT_EQ(Engine::PreferenceStore(PrefsFile()).GetInt("Money"), watch.Expected());
     EXPECT_FALSE(NotSavedShown());
     bool played = false, shown = false;
     std::string balance, bytes;

@@ -106,15 +106,18 @@ public:
             for (const char* type : {"Game.AppMain", "Fwk.Core.GameSettings",
                                      "Fwk.Core.ScreenManager", "Kpi.KpiManager"})
                 objects.back()["components"].push_back({{"type", type}});
-        objects.push_back({{"name", "Audio"},
-                           {"components",
-                            {{{"type", "Game.AudioManager"},
-                              {"BGMList", {"Quorvane_BGM"}},
-                              {"SEList",
-                               {"excellent", "cheer",
-                                // the race's ceremonies
-                                "count_beep", "count_go", "result_fanfare", "result_row",
-                                "button_click", "coin"}}}}}});
+        objects.push_back(
+            {{"name", "Audio"},
+             {"components",
+              {{{"type", "Game.AudioManager"},
+                {"BGMList", {"Quorvane_BGM"}},
+                {"SEList",
+                 {"excellent", "cheer",
+                  // the race's ceremonies
+                  "count_beep", "count_go", "result_fanfare", "result_row", "button_click", "coin",
+                  // the puzzle's touches
+                  "lift", "drop", "put_back", "push_down", "not_yet", "slot_tick",
+                  "board_in"}}}}}});
         objects.push_back({{"name", "Camera"},
                            {"position", {0, 12, -12}},
                            {"rotation", {45.64, 0, 0}},

@@ -14,6 +14,7 @@
 
 #include "Dsp.h"
 #include "Effects.h"
+#include "PuzzleEffects.h"
 #include "RaceEffects.h"
 #include "Song.h"
 #include "engine/audio/WavFile.h"
@@ -62,6 +63,13 @@ int main(int argc, char** argv) {
         {"result_row", RowPop, 0.6},
         {"button_click", ButtonClick, 0.7},
         {"coin", CoinChime, 0.6},
+        {"lift", PieceLift, 0.5},
+        {"drop", PieceDrop, 0.6},
+        {"put_back", PiecePutBack, 0.45},
+        {"push_down", PiecePushDown, 0.55},
+        {"not_yet", NotYet, 0.45},
+        {"slot_tick", SlotTick, 0.3},
+        {"board_in", BoardIn, 0.35},
     };
     try {
         std::filesystem::create_directories(folder);

@@ -2,10 +2,12 @@
 // puzzle, and taps at the screen points of pieces and slots solve every layout.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
-#include "TangleFixture.h"
+#include "PuzzleScene.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "src/tangle/BoardController.h"
 #include "src/tangle/PuzzleSceneController.h"
@@ -17,51 +19,13 @@ using Game::RopeGameController;
 
 namespace {
 
-class PuzzleSceneTest : public TestSupport::TangleFixture {
-protected:
-    void SetUp() override {
-        TangleFixture::SetUp();
-        LoadContent("scenes/puzzle.json");
-        game = &FindComponent<RopeGameController>("TangleBoard");
-        scene = &FindComponent<PuzzleSceneController>("Puzzle Scene");
-        Frames(45);  // the board slides in and the runner's arrival enables the puzzle
-        ASSERT_TRUE(game->IsEnabled()) << "enabled by the runner in the board's trigger volume";
-        ASSERT_NE(game->PlayerCamera(), nullptr);
-    }
-    SceneObject& Piece(int n) {
-        return Find("TangleBoard/Face/Puzzle/Row/Button" + std::to_string(n));
-    }
-    SceneObject& Slot(int n) {
-        return Find("TangleBoard/Face/Puzzle/Row/Cube" + std::to_string(n));
-    }
-    // Taps the object and runs frames until the move it started has ended (at most 1 s).
-    void TapAndSettle(const SceneObject& target) {
-        Tap(*game->PlayerCamera(), target);
-        for (int i = 0; i < 30 && game->IsMoveWaiting(); ++i) Frame();
-    }
-    void ShowLayout(int layout) {
-        scene->ShowLayout(layout);
-        Frames(20);  // the slide in
-    }
-    // Taps the centre of a UI button: pressed, then released on it.
-    void Click(std::string_view path) {
-        const auto corners = FindComponent<UiRect>(path).WorldCorners();
-        const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
-        while (Input::QueuedCount() > 0) Frame();
-        Input::QueueTap({centre.x, centre.y});
-        Frames(2);
-    }
-    glm::vec3 LocalOf(int piece) { return Piece(piece).GetTransform().LocalPosition(); }
-
-    RopeGameController* game = nullptr;
-    PuzzleSceneController* scene = nullptr;
-};
+using TestSupport::PuzzleSceneTest;
 
 // --- every layout starts unsolved and is solved by lift and carry taps ------------------------
 
 struct Carry {
     int piece;  // 1..3: Button1..Button3
-    int slot;   // 1..3: Cube1..Cube3, left to right
+    int slot;   // 1..5: Cube1..Cube5, left to right (row x -4, -2, 0, 2, 4)
 };
 struct SolveCase {
     int layout;
@@ -115,10 +79,10 @@ TEST_P(SolveEveryLayout, LiftAndCarryTapsSolveItOnceWithTheSoundAndTheLock) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SolveEveryLayout,
     testing::Values(SolveCase{1, {{1, 1}}},
-                    SolveCase{2, {{1, 2}, {2, 3}}},  // 0 > -4: still crossed, then 0 <= 4
-                    SolveCase{3, {{2, 3}}},
-                    SolveCase{4, {{1, 3}, {1, 1}}},  // 4 > -2, then -4 <= -2
-                    SolveCase{5, {{3, 3}}}));
+                    SolveCase{2, {{1, 3}, {2, 5}}},  // 0 > -4: still crossed, then 0 <= 4
+                    SolveCase{3, {{2, 5}}},
+                    SolveCase{4, {{1, 5}, {1, 1}}},  // 4 > -2, then -4 <= -2
+                    SolveCase{5, {{3, 5}}}));
 
 // --- the board as a newcomer meets it ----------------------------------------------------------
 
@@ -136,10 +100,54 @@ TEST_F(PuzzleSceneTest, EveryLayoutStartsUnsolvedWithItsPiecesOutOfOrder) {
     }
 }
 
+// Where the camera shows a box-shaped object: the screen rectangle of its eight corners.
+struct ScreenBox {
+    glm::vec2 low{1e9f}, high{-1e9f};
+    bool Inside(const ScreenBox& outer) const {
+        return low.x >= outer.low.x && low.y >= outer.low.y && high.x <= outer.high.x &&
+               high.y <= outer.high.y;
+    }
+};
+ScreenBox SeenBox(const Camera& camera, const SceneObject& box) {
+    ScreenBox b;
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f}) {
+                const glm::vec3 s =
+                    camera.WorldToScreenPoint(box.GetTransform().TransformPoint({x, y, z}));
+                b.low = glm::min(b.low, glm::vec2(s));
+                b.high = glm::max(b.high, glm::vec2(s));
+            }
+    return b;
+}
+
+TEST_F(PuzzleSceneTest, EveryPieceStartsOnASlotAndEverythingStandsInsideTheFrame) {
+    const Camera& camera = *game->PlayerCamera();
+    const ScreenBox panel = SeenBox(camera, Find("TangleBoard/Face/Panel"));
+    for (int layout = 1; layout <= 5; ++layout) {
+        ShowLayout(layout);
+        for (int slot = 1; slot <= 5; ++slot)
+            EXPECT_TRUE(SeenBox(camera, Slot(slot)).Inside(panel))
+                << "layout " << layout << ", slot " << slot;
+        for (int piece = 1; piece <= 3; ++piece) {
+            if (!Piece(piece).ActiveSelf()) continue;
+            EXPECT_TRUE(SeenBox(camera, Find("TangleBoard/Face/Puzzle/Row/Button" +
+                                             std::to_string(piece) + "/Body"))
+                            .Inside(panel))
+                << "layout " << layout << ", piece " << piece;
+            bool onASlot = false;
+            for (int slot = 1; slot <= 5; ++slot)
+                onASlot = onASlot || std::abs(Piece(piece).GetTransform().Position().x -
+                                              Slot(slot).GetTransform().Position().x) < 1e-4f;
+            EXPECT_TRUE(onASlot) << "layout " << layout << ", piece " << piece;
+        }
+    }
+}
+
 TEST_F(PuzzleSceneTest, EqualXCountsAsOrdered) {
     ShowLayout(1);  // red at 4, blue at 0
     TapAndSettle(Piece(1));
-    TapAndSettle(Slot(2));  // red to blue's x
+    TapAndSettle(Slot(3));  // red to blue's x
     Frame();                // the scene takes up the flags
     EXPECT_TRUE(scene->IsCleared());
 }
@@ -153,7 +161,7 @@ TEST_F(PuzzleSceneTest, SolvingAgainAfterTheLockRaisesTheFlagsAndPlaysAgain) {
     Frames(60);  // the lock and the sound are over
     ASSERT_EQ(Playing("excellent"), 0);
     TapAndSettle(Piece(2));
-    Tap(*game->PlayerCamera(), Slot(3));  // blue to the right: still in order
+    Tap(*game->PlayerCamera(), Slot(5));  // blue to the right: still in order
     while (game->IsMoveWaiting()) Frame();
     EXPECT_TRUE(GameData::isTangleClearForPlayer);
     EXPECT_EQ(Playing("excellent"), 1);
@@ -179,6 +187,70 @@ TEST_F(PuzzleSceneTest, TheNextLayoutButtonShowsTheBoardAgainWithTheNextCount) {
     Frames(20);
     EXPECT_FALSE(Piece(3).ActiveSelf());
     EXPECT_EQ(LocalOf(1), glm::vec3(4, -5, 1));
+}
+
+// --- the scene's buttons while a piece moves --------------------------------------------------
+
+struct ButtonDuringAMove {
+    const char* name;
+    bool carrying;       // false: pressed while the lift runs
+    const char* button;  // "Canvas/Again" or "Canvas/Next"
+    int layout;          // shown after the press
+};
+void PrintTo(const ButtonDuringAMove& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ButtonDuringAMoveTest : public PuzzleSceneTest,
+                              public testing::WithParamInterface<ButtonDuringAMove> {};
+
+TEST_P(ButtonDuringAMoveTest, LaysEveryPieceInItsPlaceAndTheBoardPlaysOn) {
+    const ButtonDuringAMove& c = GetParam();
+    ShowLayout(2);
+    Tap(*game->PlayerCamera(), Piece(1));
+    if (c.carrying) {
+        Settle();
+        Tap(*game->PlayerCamera(), Slot(5));
+        Frame();  // the carry travels
+    }
+    ASSERT_TRUE(game->IsMoveWaiting());
+    Click(c.button);
+    Frames(40);  // the old move's time, and the slide in
+    ASSERT_EQ(scene->Layout(), c.layout);
+    const glm::vec3 red{2, -5, 1};  // in layouts 2 and 3 alike
+    EXPECT_EQ(LocalOf(1), red) << "the piece stands where the layout puts it";
+    EXPECT_LT(glm::distance(Piece(1).GetTransform().Position(), Slot(4).GetTransform().Position()),
+              2.0f)
+        << "on the board, above its slot";
+    EXPECT_FALSE(game->IsMoveWaiting());
+    EXPECT_FALSE(game->IsSelected());
+    EXPECT_FALSE(GameData::isTangleClearForPlayer) << "no drop, no test";
+    TapAndSettle(Piece(1));
+    EXPECT_EQ(LocalOf(1), red + glm::vec3(0, 1, 0)) << "a tap lifts it by one, as on a fresh board";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ButtonDuringAMoveTest,
+    testing::Values(ButtonDuringAMove{"AgainDuringACarry", true, "Canvas/Again", 2},
+                    ButtonDuringAMove{"NextDuringACarry", true, "Canvas/Next", 3},
+                    ButtonDuringAMove{"AgainDuringALift", false, "Canvas/Again", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PuzzleSceneTest, ACarryThatUndoesTheOrderTakesTheClearedStatusBack) {
+    const TextLabel& status = FindComponent<TextLabel>("Canvas/Status");
+    const std::string hint = status.GetText();
+    ShowLayout(1);
+    TapAndSettle(Piece(1));
+    TapAndSettle(Slot(1));  // red left of blue
+    Frame();
+    ASSERT_TRUE(scene->IsCleared());
+    ASSERT_NE(status.GetText().find("Cleared!"), std::string::npos);
+    Frames(60);  // the lock after the solution
+    TapAndSettle(Piece(1));
+    TapAndSettle(Slot(5));  // red right of blue again
+    Frame();
+    EXPECT_FALSE(scene->IsCleared());
+    EXPECT_EQ(status.GetText(), hint);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Ropes drawn from their top end to their piece: the chain's ends, its sag, following a moving
-// piece, and showing and hiding with the rope (and, where asked, the piece with it).
+// piece, showing and hiding with the rope (and, where asked, the piece with it, or a mark that
+// the piece hangs free), and the dark edge behind each rope and its bands.
 #include <gtest/gtest.h>
 
 #include "TangleFixture.h"
@@ -19,8 +20,13 @@ constexpr const char* RopeScene = R"({"objects": [
         {"type": "Game.RopeRenderer", "objEnd": {"ref": "Board/Piece"}, "endOffset": [0, 0.5, 0],
          "segmentCount": 8, "sag": 0.2, "thickness": 0.1}]},
       {"name": "Shy", "active": false, "components": [
-        {"type": "Game.RopeRenderer", "objEnd": {"ref": "Board/Extra"}, "isPieceShownWithRope": true}]}]},
-    {"name": "Piece", "position": [3, -2, 0]},
+        {"type": "Game.RopeRenderer", "objEnd": {"ref": "Board/Extra"}, "isPieceShownWithRope": true}]},
+      {"name": "Edged", "components": [
+        {"type": "Game.RopeRenderer", "objEnd": {"ref": "Board/Piece"}, "segmentCount": 6,
+         "thickness": 0.1, "color": "#E53935", "outlineWidth": 1.5, "outlineDepth": 0.1,
+         "stripeEvery": 3, "stripeColor": "#FFFFFF",
+         "objShownWithoutRope": {"ref": "Board/Piece/Loose"}}]}]},
+    {"name": "Piece", "position": [3, -2, 0], "children": [{"name": "Loose", "active": false}]},
     {"name": "Extra", "active": false}]}]})";
 
 class RopeRendererTest : public TestSupport::TangleFixture {
@@ -92,6 +98,28 @@ TEST_F(RopeRendererTest, APieceShownWithItsRopeFollowsTheRopesActivity) {
     shy.SetActive(false);
     EXPECT_FALSE(extra.ActiveSelf());
     EXPECT_TRUE(Find("Board/Piece").ActiveSelf()) << "other ropes leave their pieces alone";
+}
+
+TEST_F(RopeRendererTest, AnEdgeLiesBehindEachSegmentAndBandsMarkThePattern) {
+    std::vector<const SceneObject*> segments, edges;
+    for (Transform* t : Find("Board/Top/Edged").GetTransform().Children())
+        (t->Owner().name == "Edge" ? edges : segments).push_back(&t->Owner());
+    ASSERT_EQ(segments.size(), 6u);
+    ASSERT_EQ(edges.size(), 6u);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const Transform& s = segments[i]->GetTransform();
+        const Transform& e = edges[i]->GetTransform();
+        EXPECT_NEAR(e.LocalPosition().z - s.LocalPosition().z, 0.1f, 1e-5f) << "behind " << i;
+        EXPECT_NEAR(e.LocalScale().x, 1.5f * 0.1f / 2.0f, 1e-5f) << "thicker " << i;
+        EXPECT_LT(edges[i]->GetComponent<MeshRenderer>()->material.color.r, 0.6f) << "darker";
+        const bool band = i % 3 == 1;
+        EXPECT_EQ(segments[i]->GetComponent<MeshRenderer>()->material.color.g > 0.9f, band) << i;
+    }
+    EXPECT_FALSE(Find("Board/Piece/Loose").ActiveSelf());
+    Find("Board/Top/Edged").SetActive(false);
+    EXPECT_TRUE(Find("Board/Piece/Loose").ActiveSelf()) << "the piece hangs free: it says so";
+    Find("Board/Top/Edged").SetActive(true);
+    EXPECT_FALSE(Find("Board/Piece/Loose").ActiveSelf());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "SmallPuzzle.h"
 #include "TangleFixture.h"
+#include "support/LogCapture.h"
 
 using namespace Engine;
 using Game::GameData;
@@ -160,6 +161,79 @@ TEST_F(TapRulesTest, AtSubState50EveryTapIsIgnored) {
     }
 }
 
+// --- the timings and the sound of a solution --------------------------------------------------
+
+TEST_F(TapRulesTest, TheDropAfterACarryTakesThreeTenthsOfASecond) {
+    Load();
+    TapAndSettle("Button1");
+    TapOn("Cube1");  // the carry starts in this frame: 0.2 s of travel, then the drop
+    int frames = 0;
+    while (game->IsMoveWaiting() && frames < 60) {
+        Frame();
+        ++frames;
+    }
+    const float seconds = frames * Step;
+    EXPECT_GT(seconds, 0.5f - Step) << "travel and drop, 0.2 + 0.3 s";
+    EXPECT_LE(seconds, 0.5f + 2 * Step);
+    EXPECT_EQ(At("Button1"), glm::vec3(-2, 0, 0));
+}
+
+TEST_F(TapRulesTest, ASolutionLocksTapsForOnePointSixSeconds) {
+    Load();
+    TapAndSettle("Button1");
+    TapAndSettle("Cube1");  // in order: solved in the frame the drop ends
+    ASSERT_TRUE(game->IsDisableButton());
+    Frames(44);
+    TapOn("Button1");  // 1.5 s after the solution
+    EXPECT_FALSE(game->IsSelected()) << "still locked";
+    EXPECT_TRUE(game->IsDisableButton());
+    Frames(4);  // 1.63 s
+    EXPECT_FALSE(game->IsDisableButton());
+    TapOn("Button1");
+    EXPECT_TRUE(game->IsSelected());
+}
+
+TEST_F(TapRulesTest, TheSolutionSoundPlaysAtFullVolume) {
+    Load();
+    TapAndSettle("Button1");
+    TapAndSettle("Cube1");
+    auto manager = Game::AudioManager::Instance();
+    ASSERT_TRUE(manager);
+    int playing = 0;
+    for (const AudioSource* source : manager->Owner().GetComponents<AudioSource>()) {
+        if (!source->clip || source->clip->Name() != "excellent" || !source->IsPlaying()) continue;
+        ++playing;
+        EXPECT_FLOAT_EQ(source->volume, 1.0f);
+    }
+    EXPECT_EQ(playing, 1);
+}
+
+TEST_F(TapRulesTest, ALayoutDuringTheLockLeavesTheLockAlone) {
+    Load();
+    TapAndSettle("Button1");
+    TapAndSettle("Cube1");
+    ASSERT_TRUE(game->IsDisableButton());
+    GameData::TangleStartState[GameData::PlayerNo] = 1;
+    game->SetGameLevel();
+    EXPECT_TRUE(game->IsDisableButton());
+    TapOn("Button1");
+    EXPECT_FALSE(game->IsSelected()) << "taps stay locked until the delayed call";
+    Frames(50);
+    EXPECT_FALSE(game->IsDisableButton());
+}
+
+TEST_F(TapRulesTest, AMissingPieceIsReportedAndTheTestGivesNoResult) {
+    TestSupport::LogCapture log;
+    SmallPuzzle p = SmallPuzzle::Default();
+    p.moveList = {"Button1", ""};
+    Load(p);
+    TapAndSettle("Button1");
+    TapAndSettle("Cube1");
+    EXPECT_FALSE(Cleared());
+    EXPECT_FALSE(game->IsDisableButton());
+    EXPECT_TRUE(log.Contains("moveList[1]")) << "the report names the entry";
+}
+
 // --- resets leave running moves to their completions ------------------------------------------
 
 struct ResetCase {
@@ -265,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ClearCase{"TheFourthOutOfOrder", true, true, {0, 2, 1}, false},
                     ClearCase{"FewerPiecesThanCountedGiveNoResult", true, true, {0, 2}, false},
                     ClearCase{"FewerThanFourRopesGiveNoResult", false, false, {2}, false, 3},
-                    ClearCase{"NullEntriesArePassedOver", true, false, {Null, 2}, true}),
+                    ClearCase{"ANullPieceGivesNoResult", true, false, {Null, 2}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- links that are gone ----------------------------------------------------------------------

@@ -5,16 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <map>
 #include <stdexcept>
+#include <string>
 
 #include "engine/input/Input.h"
 #include "engine/io/PreferenceStore.h"
+#include "engine/trace/Trace.h"
 #include "src/game/GameData.h"
 #include "src/tangle/BoardController.h"
 #include "src/tools/RaceBot.h"
 #include "src/tools/TangleSolver.h"
 #include "support/RaceFixture.h"
+#include "support/TempFolder.h"
 
 using Game::GameData;
 
@@ -87,6 +92,48 @@ TEST(RaceBotDelay, IsZeroSecondsOrMore) {
     for (float delay :
          {-0.1f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
         EXPECT_THROW(Game::RaceBot{delay}, std::invalid_argument) << delay;
+}
+
+// Dragging: the same race, paid in full, every carry made by a drag, and every lift and drop
+// heard (the trace has a sound for each).
+class RaceBotDrag : public TestSupport::RaceFixture {
+protected:
+    TestSupport::TempFolder folder{"drag-race"};
+};
+
+TEST_F(RaceBotDrag, PlaysARaceByDraggingAndEveryLiftAndDropIsHeard) {
+    LoadContent("scenes/main.json");
+    Engine::Trace::Open(folder.path / "trace.jsonl");
+    Game::RaceBot bot(0.4f, true);
+    loop.AddSystem(bot);
+    for (int frame = 0; frame < 30 * 60 && Engine::Prefs::GetInt("Money") == 0; ++frame) Frame();
+    loop.RemoveSystem(bot);
+    Engine::Trace::Close();
+    EXPECT_EQ(Engine::Prefs::GetInt("Money"), 300) << "it won and was paid";
+    EXPECT_GE(bot.Drags(), 5) << "a carry a board, by dragging";
+
+    std::ifstream in(folder.path / "trace.jsonl");
+    std::map<std::string, int> events, sounds;
+    for (std::string line; std::getline(in, line);) {
+        const auto field = [&](std::string_view key) {
+            const std::string quoted = "\"" + std::string(key) + "\":\"";
+            const std::size_t at = line.find(quoted);
+            if (at == std::string::npos) return std::string();
+            const std::size_t from = at + quoted.size();
+            return line.substr(from, line.find('"', from) - from);
+        };
+        const std::string event = field("event");
+        ++events[event];
+        if (event == "sound") ++sounds[field("name")];
+    }
+    EXPECT_EQ(events["puzzle_carry"], events["puzzle_drop"]);
+    EXPECT_GE(events["puzzle_lift"], 5);
+    EXPECT_EQ(sounds["lift"], events["puzzle_lift"]);
+    EXPECT_EQ(sounds["drop"], events["puzzle_drop"]);
+    EXPECT_EQ(sounds["put_back"], events["puzzle_put_back"]);
+    int effects = 0;
+    for (const auto& [name, count] : sounds) effects += name != "Quorvane_BGM" ? 1 : 0;
+    EXPECT_GE(effects, 6) << "different effects over a race";
 }
 
 }  // namespace

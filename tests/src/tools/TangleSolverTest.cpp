@@ -80,19 +80,19 @@ void PrintTo(const Arrangement& a, std::ostream* os) {
     *os << a.name;
 }
 
-// Layout 1 has 2 pieces, layout 5 has 3; both have 3 slots.
+// Layout 1 has 2 pieces, layout 5 has 3; both have 5 slots, at x -4, -2, 0, 2 and 4 of the row.
 const Arrangement Arrangements[] = {
     {"Layout1", 1, {}, -1, 1},
     {"Layout2", 2, {}, -1, 1},
     {"Layout3", 3, {}, -1, 1},
     {"Layout4", 4, {}, -1, 1},
     {"Layout5", 5, {}, -1, 1},
-    {"TwoPiecesSwapped", 1, {1, 0}, -1, 1},
-    {"TwoPiecesOnTheRightSlots", 1, {1, 2}, -1, 1},  // in order, but never tested: a re-drop
-    {"ThreeInACircle", 5, {1, 2, 0}, -1, 3, true},
-    {"TwoOnOneSlot", 5, {2, 2, 0}, -1, 3, true},
-    {"LiftedBeforeTheSolverLooks", 5, {}, 0, 2, true},
-    {"LiftedAndAlreadyInPlace", 1, {0, 2}, 1, 1},
+    {"TwoPiecesSwapped", 1, {2, 0}, -1, 1},
+    {"TwoPiecesOnTheRightSlots", 1, {2, 4}, -1, 1},  // in order, but never tested: a re-drop
+    {"ThreeInACircle", 5, {2, 4, 0}, -1, 2},
+    {"TwoOnOneSlot", 5, {4, 4, 0}, -1, 3},
+    {"LiftedBeforeTheSolverLooks", 5, {}, 0, 2},
+    {"LiftedAndAlreadyInPlace", 1, {0, 4}, 1, 1},
 };
 
 class TangleSolverArrangement : public TangleSolverTest,
@@ -102,7 +102,7 @@ TEST_P(TangleSolverArrangement, SolvesItWithTheFewestCarries) {
     const Arrangement& a = GetParam();
     ShowLayout(a.layout);
     const TangleSolver solver(*puzzle);
-    ASSERT_EQ(solver.Slots().size(), 3u);
+    ASSERT_EQ(solver.Slots().size(), 5u);
     ASSERT_EQ(solver.Pieces().size(), a.layout == 5 ? 3u : 2u);
     for (std::size_t i = 0; i < a.slots.size(); ++i) Place(solver, static_cast<int>(i), a.slots[i]);
     if (a.lifted >= 0) {
