@@ -15,9 +15,8 @@
 #include "src/ui/MoneyCountUp.h"
 #include "src/ui/ResultRankPartsController.h"
 #include "src/ui/UiController.h"
+#include "support/HudRace.h"
 #include "support/LogCapture.h"
-#include "support/RaceFixture.h"
-#include "support/RaceScene.h"
 
 using namespace Engine;
 using Game::GameData;
@@ -25,16 +24,8 @@ using Game::UiController;
 
 namespace {
 
-class CeremonyTest : public TestSupport::RaceFixture {
+class CeremonyTest : public TestSupport::HudRaceFixture {
 protected:
-    void LoadRace() {
-        TestSupport::RaceScene s;
-        for (int i = 0; i < 5; ++i)
-            s.Runner("Runner" + std::to_string(i), -6.0f + 3 * i, 0, i, i == 2);
-        LoadText(s.Text());
-        Frame();
-    }
-    UiController& Hud() { return Get<UiController>("Canvas"); }
     std::string Money() { return Get<TextLabel>("Canvas/Money/txtNumMoney").GetText(); }
     int FlyingCoins() {
         int n = 0;

@@ -9,8 +9,7 @@
 #include "src/game/GameData.h"
 #include "src/ui/AudioManager.h"
 #include "src/ui/UiController.h"
-#include "support/RaceFixture.h"
-#include "support/RaceScene.h"
+#include "support/HudRace.h"
 
 using namespace Engine;
 using Game::CharacterMoveController;
@@ -19,17 +18,8 @@ using Game::UiController;
 
 namespace {
 
-class UiControllerTest : public TestSupport::RaceFixture {
+class UiControllerTest : public TestSupport::HudRaceFixture {
 protected:
-    // Five runners side by side, as the HUD's pins expect them.
-    void LoadRace() {
-        TestSupport::RaceScene s;
-        for (int i = 0; i < 5; ++i)
-            s.Runner("Runner" + std::to_string(i), -6.0f + 3 * i, 0, i, i == 2);
-        LoadText(s.Text());
-        Frame();
-    }
-    UiController& Hud() { return Get<UiController>("Canvas"); }
     bool Running(int i) {
         return Get<CharacterMoveController>("Runner" + std::to_string(i)).MoveAmount().z > 0;
     }
