@@ -25,8 +25,10 @@ std::string MiBText(std::uintmax_t bytes) {
 
 // --- pages -----------------------------------------------------------------------------------
 
+}  // namespace
+
 // Ogg's checksum: CRC-32, polynomial 0x04c11db7, most significant bit first, no final xor.
-std::uint32_t PageChecksum(std::span<const std::uint8_t> page) {
+std::uint32_t OggPageChecksum(std::span<const std::uint8_t> page) {
     static const std::array<std::uint32_t, 256> table = [] {
         std::array<std::uint32_t, 256> t{};
         for (std::uint32_t i = 0; i < 256; ++i) {
@@ -43,6 +45,8 @@ std::uint32_t PageChecksum(std::span<const std::uint8_t> page) {
     }
     return crc;
 }
+
+namespace {
 
 struct Page {
     std::uint8_t type = 0;  // 1: continues a packet, 2: begins the stream
@@ -67,7 +71,7 @@ PageRead ReadPage(std::span<const std::uint8_t> bytes, std::size_t at, Page& pag
     for (const std::uint8_t l : page.lacing) body += l;
     page.length = 27 + segments + body;
     if (rest.size() < page.length) return PageRead::CutShort;
-    if (PageChecksum(rest.first(page.length)) != Le32(&rest[22])) return PageRead::NotAPage;
+    if (OggPageChecksum(rest.first(page.length)) != Le32(&rest[22])) return PageRead::NotAPage;
     page.type = rest[5];
     page.serial = Le32(&rest[14]);
     page.sequence = Le32(&rest[18]);

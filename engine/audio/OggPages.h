@@ -26,4 +26,7 @@ struct OggLayout {
 // whose counts or lengths overrun it, codebooks past their limit.
 OggLayout CheckOggLayout(std::span<const std::uint8_t> bytes, const std::string& label);
 
+// The checksum of a whole page (its own checksum field counts as zero), for writers of pages.
+std::uint32_t OggPageChecksum(std::span<const std::uint8_t> page);
+
 }  // namespace Engine

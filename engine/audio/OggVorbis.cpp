@@ -37,6 +37,12 @@ void OggStream::Open(std::span<const std::uint8_t> bytes) {
     if (_format.channels != layout.channels || _format.sampleRate != layout.sampleRate)
         throw WavError(_label + ": broken Vorbis headers");
     if (_format.frames == 0) throw WavError(_label + ": holds no sound");
+    // A packet of a byte gives at most half the longest block (4,096 frames): a length past
+    // that is a forged end, which would keep a voice playing for ever.
+    if (_format.frames / 4096 > bytes.size())
+        throw WavError(_label + ": a length of " + std::to_string(_format.frames) +
+                       " frames, more than its " + std::to_string(bytes.size()) +
+                       " bytes can hold");
 }
 
 std::size_t OggStream::Read(std::span<std::int16_t> out) {
