@@ -15,6 +15,7 @@ namespace Engine {
 class OggDecoder {
 public:
     virtual ~OggDecoder() = default;
+    // The rate and the channels (the length comes from the pages: OggLayout::frames).
     virtual OggFormat Format() const = 0;
     // Whole frames into `out`, up to its size; 0 at the end. Passes over holes; throws
     // WavError "LABEL: REASON" where the data cannot be decoded on.

@@ -49,7 +49,8 @@ std::uint32_t OggPageChecksum(std::span<const std::uint8_t> page) {
 namespace {
 
 struct Page {
-    std::uint8_t type = 0;  // 1: continues a packet, 2: begins the stream
+    std::uint8_t type = 0;      // 1: continues a packet, 2: begins the stream
+    std::int64_t granule = -1;  // the end position of the page's last packet; -1: none
     std::uint32_t serial = 0, sequence = 0;
     std::span<const std::uint8_t> lacing, body;
     std::size_t length = 0;
@@ -73,6 +74,7 @@ PageRead ReadPage(std::span<const std::uint8_t> bytes, std::size_t at, Page& pag
     if (rest.size() < page.length) return PageRead::CutShort;
     if (OggPageChecksum(rest.first(page.length)) != Le32(&rest[22])) return PageRead::NotAPage;
     page.type = rest[5];
+    page.granule = static_cast<std::int64_t>(Le32(&rest[6]) | std::uint64_t(Le32(&rest[10])) << 32);
     page.serial = Le32(&rest[14]);
     page.sequence = Le32(&rest[18]);
     page.body = rest.subspan(27 + segments, body);
@@ -85,6 +87,7 @@ PageRead ReadPage(std::span<const std::uint8_t> bytes, std::size_t at, Page& pag
 struct Walk {
     std::array<std::vector<std::uint8_t>, 3> headers;
     std::size_t holes = 0;
+    std::uint64_t frames = 0;
 };
 
 Walk WalkPages(std::span<const std::uint8_t> bytes, const std::string& label) {
@@ -128,6 +131,7 @@ Walk WalkPages(std::span<const std::uint8_t> bytes, const std::string& label) {
         first = false;
         skipped = false;
         sequence = page.sequence;
+        if (page.granule >= 0) walk.frames = static_cast<std::uint64_t>(page.granule);
 
         std::size_t body = 0, i = 0;
         if ((page.type & 1) && !open) {  // the rest of a packet lost in a hole
@@ -315,6 +319,7 @@ OggLayout CheckOggLayout(std::span<const std::uint8_t> bytes, const std::string&
     const Walk walk = WalkPages(bytes, label);
     OggLayout layout;
     layout.holes = walk.holes;
+    layout.frames = walk.frames;
     CheckIdentification(walk.headers[0], label, layout);
     CheckComments(walk.headers[1], label);
     layout.codebookBytes = CheckSetup(walk.headers[2], label);

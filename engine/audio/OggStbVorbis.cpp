@@ -40,8 +40,7 @@ public:
             stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
         if (!_decoder) throw WavError(_label + ": " + Reason(error));
         const stb_vorbis_info info = stb_vorbis_get_info(_decoder);
-        _format = {static_cast<int>(info.sample_rate), info.channels,
-                   stb_vorbis_stream_length_in_samples(_decoder)};
+        _format = {static_cast<int>(info.sample_rate), info.channels, 0};
     }
     ~StbVorbisDecoder() override { stb_vorbis_close(_decoder); }
 

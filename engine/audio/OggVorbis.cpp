@@ -33,6 +33,7 @@ void OggStream::Open(std::span<const std::uint8_t> bytes) {
     const OggLayout layout = CheckOggLayout(bytes, _label);
     _decoder = OpenOggDecoder(bytes, _label);
     _format = _decoder->Format();
+    _format.frames = static_cast<std::size_t>(layout.frames);
     // The decoder reads the same headers; anything else would be a decoder of another mind.
     if (_format.channels != layout.channels || _format.sampleRate != layout.sampleRate)
         throw WavError(_label + ": broken Vorbis headers");

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/audio/OggDecoder.h"
@@ -29,7 +28,10 @@ std::string Reason(long error) {
     }
 }
 
-// The bytes as a file to the decoder.
+// The bytes as a stream to the decoder, read in order only: a decoder that may seek
+// searches the file for the ends of further streams, which a hostile file can hide inside
+// the pages that a reader in order passes over (and the decoder leaks when it finds them).
+// A rewind opens the decoder afresh instead.
 struct Source {
     std::span<const std::uint8_t> bytes;
     std::size_t at = 0;
@@ -42,17 +44,6 @@ struct Source {
         s.at += n * size;
         return n;
     }
-    static int Seek(void* self, ogg_int64_t offset, int whence) {
-        Source& s = *static_cast<Source*>(self);
-        const auto size = static_cast<ogg_int64_t>(s.bytes.size());
-        const ogg_int64_t base = whence == SEEK_SET   ? 0
-                                 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s.at)
-                                                      : size;
-        if (offset < -base || offset > size - base) return -1;
-        s.at = static_cast<std::size_t>(base + offset);
-        return 0;
-    }
-    static long Tell(void* self) { return static_cast<long>(static_cast<Source*>(self)->at); }
 };
 
 class VorbisFileDecoder final : public OggDecoder {
@@ -93,33 +84,25 @@ public:
     }
 
     void Rewind() override {
-        if (ov_pcm_seek(&_file, 0) == 0) return;
-        // A file whose pages mislead the seek is opened afresh; if even that fails, the
-        // decoder stays cleared and every later read throws.
         ov_clear(&_file);
         _source.at = 0;
-        try {
-            Open();
-        } catch (const WavError&) {
-            throw WavError(_label + ": cannot be rewound");
-        }
+        Open();  // throws as the first open would; the decoder then stays cleared
     }
 
 private:
     void Open() {
-        const ov_callbacks callbacks{&Source::Read, &Source::Seek, nullptr, &Source::Tell};
+        const ov_callbacks callbacks{&Source::Read, nullptr, nullptr, nullptr};
         const int error = ov_open_callbacks(&_source, &_file, nullptr, 0, callbacks);
         if (error) {
             _file = {};
             throw WavError(_label + ": " + Reason(error));
         }
         const vorbis_info* info = ov_info(&_file, -1);
-        const ogg_int64_t frames = ov_pcm_total(&_file, -1);
-        if (!info || ov_streams(&_file) != 1 || frames < 0) {
+        if (!info) {
             ov_clear(&_file);
             throw WavError(_label + ": broken Vorbis data");
         }
-        _format = {static_cast<int>(info->rate), info->channels, static_cast<std::size_t>(frames)};
+        _format = {static_cast<int>(info->rate), info->channels, 0};
     }
 
     Source _source;

@@ -17,7 +17,8 @@ namespace {
 // Rewrites the checksum of each page that the bytes hold whole.
 void FixChecksums(std::vector<std::uint8_t>& bytes) {
     for (std::size_t at = 0; at + 27 <= bytes.size(); ++at) {
-        if (bytes[at] != 'O' || bytes[at + 1] != 'g' || bytes[at + 2] != 'g' || bytes[at + 3] != 'S')
+        if (bytes[at] != 'O' || bytes[at + 1] != 'g' || bytes[at + 2] != 'g' ||
+            bytes[at + 3] != 'S')
             continue;
         const std::size_t segments = bytes[at + 26];
         if (at + 27 + segments > bytes.size()) break;

@@ -2,6 +2,7 @@
 // puzzle, and taps at the screen points of pieces and slots solve every layout.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "engine/ui/UiRect.h"
 #include "src/tangle/BoardController.h"
 #include "src/tangle/PuzzleSceneController.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 using namespace Engine;
 using Game::GameData;
@@ -21,6 +24,7 @@ class PuzzleSceneTest : public TestSupport::TangleFixture {
 protected:
     void SetUp() override {
         TangleFixture::SetUp();
+        Prepare();
         LoadContent("scenes/puzzle.json");
         game = &FindComponent<RopeGameController>("TangleBoard");
         scene = &FindComponent<PuzzleSceneController>("Puzzle Scene");
@@ -52,6 +56,8 @@ protected:
         Frames(2);
     }
     glm::vec3 LocalOf(int piece) { return Piece(piece).GetTransform().LocalPosition(); }
+    // Before the scene loads, with the content root set.
+    virtual void Prepare() {}
 
     RopeGameController* game = nullptr;
     PuzzleSceneController* scene = nullptr;
@@ -180,5 +186,55 @@ TEST_F(PuzzleSceneTest, TheNextLayoutButtonShowsTheBoardAgainWithTheNextCount) {
     EXPECT_FALSE(Piece(3).ActiveSelf());
     EXPECT_EQ(LocalOf(1), glm::vec3(4, -5, 1));
 }
+
+// --- a sound that cannot play changes nothing -------------------------------------------------
+
+// The solution's sound broken on disk, or gone after the scene loaded: the flags, the lock of
+// 1.6 s and the next solution are as with the sound, and the failure is logged once.
+class PuzzleWithoutItsSound : public PuzzleSceneTest, public testing::WithParamInterface<bool> {
+protected:
+    void Prepare() override {
+        std::filesystem::copy(TR_CONTENT_DIR, content.path,
+                              std::filesystem::copy_options::recursive);
+        Engine::Content::SetRoot(content.path);
+        if (!GetParam()) TestSupport::WriteBytes(Sound(), "RIFF, but no sound at all");
+    }
+    std::filesystem::path Sound() const { return content / "sounds/excellent.wav"; }
+
+    TestSupport::TempFolder content{"content"};
+};
+
+TEST_P(PuzzleWithoutItsSound, SolvesAndLocksAsWithIt) {
+    if (GetParam()) std::filesystem::remove(Sound());
+    TestSupport::LogCapture log;
+    ShowLayout(1);
+    TapAndSettle(Piece(1));
+    Tap(*game->PlayerCamera(), Slot(1));
+    while (game->IsMoveWaiting()) Frame();
+    EXPECT_TRUE(GameData::isTangleClearForPlayer);
+    EXPECT_TRUE(GameData::isTangleClearForUi);
+    ASSERT_TRUE(game->IsDisableButton()) << "locked after the solution";
+    EXPECT_EQ(Playing("excellent"), 0);
+
+    int locked = 0;  // frames of 1/30 s
+    while (game->IsDisableButton() && locked < 100) {
+        Frame();
+        ++locked;
+    }
+    EXPECT_NEAR(locked, 48, 1) << "the lock holds 1.6 s";
+    EXPECT_TRUE(scene->IsCleared());
+
+    TapAndSettle(Piece(2));
+    Tap(*game->PlayerCamera(), Slot(3));  // blue to the right: still in order
+    while (game->IsMoveWaiting()) Frame();
+    EXPECT_TRUE(game->IsDisableButton()) << "solved again";
+    int reports = 0;
+    for (const auto& line : log.lines)
+        if (line.message.find("excellent.wav") != std::string::npos) ++reports;
+    EXPECT_EQ(reports, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, PuzzleWithoutItsSound, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Gone" : "Broken"; });
 
 }  // namespace
