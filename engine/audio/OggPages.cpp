@@ -49,6 +49,7 @@ std::uint32_t OggPageChecksum(std::span<const std::uint8_t> page) {
 namespace {
 
 struct Page {
+    std::uint8_t version = 0;   // only 0 exists: a decoder drops other pages once synced
     std::uint8_t type = 0;      // 1: continues a packet, 2: begins the stream
     std::int64_t granule = -1;  // the end position of the page's last packet; -1: none
     std::uint32_t serial = 0, sequence = 0;
@@ -64,7 +65,6 @@ PageRead ReadPage(std::span<const std::uint8_t> bytes, std::size_t at, Page& pag
     if (rest.size() < 4 || !std::equal(capture.begin(), capture.end(), rest.begin()))
         return PageRead::NotAPage;
     if (rest.size() < 27) return PageRead::CutShort;
-    if (rest[4] != 0) return PageRead::NotAPage;  // no other version exists
     const std::size_t segments = rest[26];
     if (rest.size() < 27 + segments) return PageRead::CutShort;
     page.lacing = rest.subspan(27, segments);
@@ -73,6 +73,7 @@ PageRead ReadPage(std::span<const std::uint8_t> bytes, std::size_t at, Page& pag
     page.length = 27 + segments + body;
     if (rest.size() < page.length) return PageRead::CutShort;
     if (OggPageChecksum(rest.first(page.length)) != Le32(&rest[22])) return PageRead::NotAPage;
+    page.version = rest[4];
     page.type = rest[5];
     page.granule = static_cast<std::int64_t>(Le32(&rest[6]) | std::uint64_t(Le32(&rest[10])) << 32);
     page.serial = Le32(&rest[14]);
@@ -118,6 +119,7 @@ Walk WalkPages(std::span<const std::uint8_t> bytes, const std::string& label) {
             continue;
         }
         at += page.length;
+        if (page.version != 0) continue;  // dropped: a hole at the next page
         if (first) {
             if (!(page.type & 2)) throw WavError(label + ": not an Ogg Vorbis file");
             serial = page.serial;
