@@ -1,8 +1,8 @@
 // Ogg Vorbis streams, the way a voice plays them: opened, read to the end in pieces of odd
-// sizes, rewound and read again. Every read gives whole frames, never more than asked, and a
-// stream ends. The first byte picks how the rest is taken: 0 as it is, 1 with every page's
-// checksum made right first, so that changes inside pages reach the decoder instead of being
-// skipped as damaged pages.
+// sizes, rewound and filled into buffers as a voice fills them, once through and looping.
+// Every read gives whole frames, never more than asked, and every fill ends. The first byte picks
+// how the rest is taken: 0 as it is, 1 with every page's checksum made right first, so that changes
+// inside pages reach the decoder instead of being skipped as damaged pages.
 #include <algorithm>
 #include <vector>
 
@@ -66,10 +66,21 @@ int OggStream(const std::uint8_t* data, std::size_t size) {
     FuzzCheck(f.frames > 0, "some sound");
     // A stream of tiny packets can be long; what matters is that reading it ends.
     constexpr std::size_t Cap = 1 << 22;
+    const auto channels = static_cast<std::size_t>(f.channels);
+    std::vector<std::int16_t> buffer(8192 * channels);
     try {
         ReadToEnd(*stream, Cap);
-        stream->Rewind();
-        ReadToEnd(*stream, Cap);
+        // As a voice's buffers are filled: once through, then looping for a few buffers.
+        for (const bool loop : {false, true}) {
+            stream->Rewind();
+            for (std::size_t n = 0; n < (loop ? 8 : Cap / 8192); ++n) {
+                const Engine::StreamFill fill =
+                    Engine::FillFromStream(*stream, buffer, f.channels, loop);
+                FuzzCheck(fill.frames <= 8192, "a fill within its buffer");
+                if (fill.ended) break;
+                FuzzCheck(loop || fill.frames == 8192, "a fill short only at the end");
+            }
+        }
     } catch (const Engine::WavError&) {
     }
     return 0;

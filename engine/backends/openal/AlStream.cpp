@@ -41,24 +41,12 @@ bool AlStream::Fill(ALuint buffer) {
     const std::size_t channels = static_cast<std::size_t>(_clip.Channels());
     std::size_t frames = 0;
     try {
-        int rewinds = 0;
-        bool fromStart = false;  // the last read began at a rewind
-        while (frames < BufferFrames) {
-            const std::size_t got = _stream->Read(
-                std::span(_scratch).subspan(frames * channels, (BufferFrames - frames) * channels));
-            frames += got;
-            if (frames == BufferFrames) break;
-            // The end: a clip that gives nothing from its start ends too, rather than spin.
-            if (!_loop || (fromStart && got == 0)) {
-                _ended = true;
-                break;
-            }
-            if (rewinds++ == MaxRewindsPerBuffer) break;
-            _stream->Rewind();
-            fromStart = true;
-        }
+        const StreamFill fill =
+            FillFromStream(*_stream, _scratch, static_cast<int>(channels), _loop);
+        frames = fill.frames;
+        _ended = fill.ended;
     } catch (const WavError& e) {
-        Broken(e);  // what was read before still plays
+        Broken(e);  // the clip ends here
     }
     if (frames == 0) return false;
     alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, _scratch.data(),

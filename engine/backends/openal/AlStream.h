@@ -47,10 +47,6 @@ public:
     std::uint64_t Position() const;
 
 private:
-    // A looping clip shorter than a buffer is read again this often per buffer at most; the
-    // buffer goes out shorter rather than rewind without end.
-    static constexpr int MaxRewindsPerBuffer = 16;
-
     void Clear();                        // stops the source and takes every buffer off it
     bool Fill(ALuint buffer);            // false once the clip has nothing more to give
     void Broken(const WavError& error);  // the stream ends for good
