@@ -83,11 +83,11 @@ PageRead ReadPage(std::span<const std::uint8_t> bytes, std::size_t at, Page& pag
 }
 
 // The three header packets, with every packet's size and the stream's pages checked on the
-// way. Mirrors how a decoder reads them: bad pages and stray bytes are skipped, and a hole
-// drops the packet it cuts; within the headers a hole is an error, as it is to the decoder.
+// way. Mirrors how a decoder reads them: bad pages and stray bytes are skipped, and a page
+// missing from the sequence drops the packet it cuts; within the headers that is an error,
+// as it is to the decoder.
 struct Walk {
     std::array<std::vector<std::uint8_t>, 3> headers;
-    std::size_t holes = 0;
     std::uint64_t frames = 0;
 };
 
@@ -96,12 +96,11 @@ Walk WalkPages(std::span<const std::uint8_t> bytes, const std::string& label) {
     std::size_t done = 0;    // header packets complete
     std::size_t packet = 0;  // bytes of the packet being read
     std::size_t headerBytes = 0;
-    bool first = true, open = false, skipped = false;
+    bool first = true, open = false;
     std::uint32_t serial = 0, sequence = 0;
     const auto brokenHeaders = [&] { return WavError(label + ": " + std::string(Broken)); };
     const auto hole = [&] {
         if (done < 3 && !first) throw brokenHeaders();
-        ++walk.holes;
         open = false;
         packet = 0;
     };
@@ -115,7 +114,6 @@ Walk WalkPages(std::span<const std::uint8_t> bytes, const std::string& label) {
             const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(at + 1);
             at = static_cast<std::size_t>(
                 std::search(from, bytes.end(), capture.begin(), capture.end()) - bytes.begin());
-            skipped = true;
             continue;
         }
         at += page.length;
@@ -128,10 +126,11 @@ Walk WalkPages(std::span<const std::uint8_t> bytes, const std::string& label) {
                 throw WavError(label +
                                ": holds more than one stream (chained or multiplexed); a clip "
                                "is one stream");
-            if (skipped || page.sequence != sequence + 1) hole();
+            // Stray bytes are passed over, the stream going on across them as in a decoder;
+            // only a page missing from the sequence cuts a packet.
+            if (page.sequence != sequence + 1) hole();
         }
         first = false;
-        skipped = false;
         sequence = page.sequence;
         if (page.granule >= 0) walk.frames = static_cast<std::uint64_t>(page.granule);
 
@@ -152,7 +151,7 @@ Walk WalkPages(std::span<const std::uint8_t> bytes, const std::string& label) {
             open = true;
             if (packet > Limits::OggPacketBytes)
                 throw WavError(label + ": a packet of more than " +
-                               MiBText(Limits::OggPacketBytes) + "; the limit for sound files");
+                               MiBText(Limits::OggPacketBytes) + ", the limit for sound files");
             if (done < 3) {
                 headerBytes += l;
                 if (headerBytes > Limits::OggHeaderBytes)
@@ -320,7 +319,6 @@ std::uint64_t CheckSetup(const std::vector<std::uint8_t>& h, const std::string& 
 OggLayout CheckOggLayout(std::span<const std::uint8_t> bytes, const std::string& label) {
     const Walk walk = WalkPages(bytes, label);
     OggLayout layout;
-    layout.holes = walk.holes;
     layout.frames = walk.frames;
     CheckIdentification(walk.headers[0], label, layout);
     CheckComments(walk.headers[1], label);

@@ -18,7 +18,6 @@ struct OggLayout {
     int sampleRate = 0;
     std::uint64_t codebookBytes = 0;  // what the setup's codebooks claim, estimated
     std::uint64_t frames = 0;         // the end position of the last page that gives one
-    std::size_t holes = 0;            // skipped stretches: missing pages, bad checksums
 };
 
 // Throws WavError "LABEL: REASON" when the bytes are not one Ogg Vorbis stream within the

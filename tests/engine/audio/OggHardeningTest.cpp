@@ -34,6 +34,7 @@ const HostileCase HostileCases[] = {
     {"comment-count.ogg", "2147483632 comments, past the limit of 1024", 0},
     {"vendor-length.ogg", "a vendor text of 4294967040 bytes in a comment header of 96", 0},
     {"huge-comment.ogg", "Vorbis headers of more than 1 MiB", 0},
+    {"huge-packet.ogg", "a packet of more than 1 MiB", 0},
     {"huge-codebook.ogg", "codebooks that take more than 32 MiB", 0},
     {"six-channels.ogg", "6 channels; clips are mono or stereo", 0},
     {"headers-only.ogg", "holds no sound", 0},
