@@ -69,15 +69,13 @@ const AudioClip::Data& AudioClip::Loaded() const {
                 _data = {wav.sampleRate, wav.channels, frames, std::move(wav.samples)};
             }
         } catch (const WavError& e) {
-            const std::lock_guard lock(_failMutex);
             _loadFailure = e.what();
+            const std::lock_guard lock(_failMutex);
             if (_failure.empty()) _failure = _loadFailure;
         }
     });
-    {
-        const std::lock_guard lock(_failMutex);
-        if (!_loadFailure.empty()) throw WavError(_loadFailure);
-    }
+    // Written only within the call above, which every caller has passed: no lock needed.
+    if (!_loadFailure.empty()) throw WavError(_loadFailure);
     return _data;
 }
 

@@ -83,8 +83,8 @@ private:
     mutable std::once_flag _once;  // files: read once, whichever thread asks first
     mutable Data _data;
     mutable std::mutex _failMutex;
-    mutable std::string _loadFailure;  // the read failed: no data
-    mutable std::string _failure;      // anything failed: no stream
+    mutable std::string _loadFailure;  // the read failed: no data (set within _once)
+    mutable std::string _failure;      // anything failed: no stream (under _failMutex)
     mutable bool _reported = false;
     std::uint64_t _id;
 };
