@@ -6,6 +6,7 @@
 
 #include "engine/audio/OggVorbis.h"
 #include "engine/audio/WavFile.h"
+#include "engine/core/Log.h"
 
 namespace Engine {
 namespace {
@@ -57,18 +58,42 @@ AudioClipRef AudioClip::FromFile(std::string name, std::filesystem::path file) {
 
 const AudioClip::Data& AudioClip::Loaded() const {
     if (_kind == Kind::Memory) return _data;
-    // A read that throws leaves the flag unset: the next use tries (and reports) again.
     std::call_once(_once, [this] {
-        if (_kind == Kind::Ogg) {
-            const OggFormat f = ReadOggFormat(_file);
-            _data = {f.sampleRate, f.channels, f.frames, {}};
-        } else {
-            WavData wav = ReadWav(_file);
-            const std::size_t frames = wav.samples.size() / std::size_t(wav.channels);
-            _data = {wav.sampleRate, wav.channels, frames, std::move(wav.samples)};
+        try {
+            if (_kind == Kind::Ogg) {
+                const OggFormat f = ReadOggFormat(_file);
+                _data = {f.sampleRate, f.channels, f.frames, {}};
+            } else {
+                WavData wav = ReadWav(_file);
+                const std::size_t frames = wav.samples.size() / std::size_t(wav.channels);
+                _data = {wav.sampleRate, wav.channels, frames, std::move(wav.samples)};
+            }
+        } catch (const WavError& e) {
+            _loadFailure = e.what();
+            const std::lock_guard lock(_failMutex);
+            if (_failure.empty()) _failure = _loadFailure;
         }
     });
+    // Written only within the call above, which every caller has passed: no lock needed.
+    if (!_loadFailure.empty()) throw WavError(_loadFailure);
     return _data;
+}
+
+std::string AudioClip::Failure() const {
+    const std::lock_guard lock(_failMutex);
+    return _failure;
+}
+
+void AudioClip::Fail(const std::string& reason) const {
+    std::string report;
+    {
+        const std::lock_guard lock(_failMutex);
+        if (_failure.empty()) _failure = reason;
+        if (_reported) return;
+        _reported = true;
+        report = _failure;
+    }
+    Log::Error("sound clip '{}' cannot play: {}", _name, report);
 }
 
 int AudioClip::SampleRate() const {
@@ -88,12 +113,16 @@ std::span<const std::int16_t> AudioClip::Samples() const {
 }
 
 std::unique_ptr<AudioStream> AudioClip::OpenStream() const {
-    if (_kind == Kind::Ogg) {
-        Loaded();  // its format is checked once
+    Loaded();  // a file's format is checked once
+    if (std::string failure = Failure(); !failure.empty()) throw WavError(failure);
+    if (_kind != Kind::Ogg) return std::make_unique<SampleStream>(*this);
+    try {
         return std::make_unique<OggStream>(_file);
+    } catch (const WavError& e) {
+        const std::lock_guard lock(_failMutex);
+        if (_failure.empty()) _failure = e.what();
+        throw;
     }
-    Loaded();
-    return std::make_unique<SampleStream>(*this);
 }
 
 }  // namespace Engine

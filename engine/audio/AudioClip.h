@@ -5,7 +5,8 @@
 // A clip made from a file reads it when first needed: a WAV file's samples at the first use
 // of any of the clip's figures (then held), an Ogg Vorbis file's headers only, since such a
 // clip is streamed (OpenStream) and never held whole. A broken file is reported then, by the
-// call that meets it (WavError naming the file), and again at each later use.
+// call that meets it (WavError naming the file), and again at each later use, without the
+// file being read again: a clip that failed keeps its failure.
 #pragma once
 
 #include <cstdint>
@@ -44,10 +45,20 @@ public:
     // Every sample of a held clip; a streamed clip holds none (empty).
     std::span<const std::int16_t> Samples() const;
     // The clip from its first frame, whether streamed or held; the caller keeps the clip
-    // (its reference) for as long as it reads the stream. Throws WavError as any first use.
+    // (its reference) for as long as it reads the stream. Throws WavError as any first use,
+    // and the clip's failure once it has one (the file is not opened again).
     std::unique_ptr<AudioStream> OpenStream() const;
     // Reads now what the first use would; throws as that use would.
     void Load() const { Loaded(); }
+
+    // --- failure --------------------------------------------------------------------------
+    // Why the clip cannot play ("FILE: REASON"): its file failed to read, or its stream to
+    // open or decode. Empty while nothing failed. Once set, OpenStream throws it at once.
+    std::string Failure() const;
+    // Records a failure met in playing the clip (the first one stays) and logs it, once per
+    // clip however often it is met: a sound that cannot play is told once and changes nothing
+    // else.
+    void Fail(const std::string& reason) const;
 
     // The file the clip comes from; empty for a clip made in memory.
     const std::filesystem::path& File() const { return _file; }
@@ -71,6 +82,10 @@ private:
     std::filesystem::path _file;
     mutable std::once_flag _once;  // files: read once, whichever thread asks first
     mutable Data _data;
+    mutable std::mutex _failMutex;
+    mutable std::string _loadFailure;  // the read failed: no data (set within _once)
+    mutable std::string _failure;      // anything failed: no stream (under _failMutex)
+    mutable bool _reported = false;
     std::uint64_t _id;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -62,12 +63,28 @@ void AudioSource::Release() {
     _appliedClip = nullptr;
 }
 
+bool AudioSource::ClipReadable() const {
+    try {
+        clip->Load();
+        return true;
+    } catch (const WavError& e) {
+        clip->Fail(e.what());
+        return false;
+    }
+}
+
 void AudioSource::Apply() {
     AudioOutput* out = Output();
     if (!out) return;
     if (clip != _appliedClip) {
-        out->SetClip(_voice, clip);
+        // Applied either way, so that a broken clip is not tried again at every frame.
         _appliedClip = clip;
+        try {
+            out->SetClip(_voice, clip);
+        } catch (const WavError& e) {
+            clip->Fail(e.what());
+            out->SetClip(_voice, nullptr);
+        }
     }
     const VoiceParams wanted = Clamped(volume, pitch, loop);
     if (!(wanted == _applied)) {
@@ -85,7 +102,7 @@ void AudioSource::Play() {
         Log::WarningAt(&Owner(), "the audio source has no clip to play");
         return;
     }
-    if (!EnsureVoice()) return;
+    if (!EnsureVoice() || !ClipReadable()) return;
     Apply();
     Output()->Play(_voice);
 }

@@ -4,7 +4,9 @@
 //
 // Field changes take effect at the end of the frame, or at once through any operation or
 // query below. Changing the clip stops the source. Without an AudioSystem sources are silent
-// and never play (one warning is logged).
+// and never play (one warning is logged). A clip whose file cannot be read, opened or decoded
+// leaves the source silent: no operation here throws for it, and the clip logs its failure
+// once (AudioClip::Fail).
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -29,7 +31,7 @@ public:
 
     // --- playback -------------------------------------------------------------------------
     // From the start of the clip, whatever the state. A disabled source or one with no clip
-    // logs a warning and does not play.
+    // logs a warning and does not play; nor does one whose clip cannot be read.
     void Play();
     // Back to the start; not playing.
     void Stop();
@@ -54,7 +56,8 @@ private:
     AudioOutput* Output() const;
     bool EnsureVoice();
     void Apply();
-    void Release();  // gives the voice back; the system may be gone already
+    bool ClipReadable() const;  // reads the clip's file when first played
+    void Release();             // gives the voice back; the system may be gone already
 
     AudioSystem* _system = nullptr;  // the system whose voice this is, or none
     AudioOutput::VoiceId _voice = 0;

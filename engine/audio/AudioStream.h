@@ -21,4 +21,16 @@ public:
     virtual void Rewind() = 0;
 };
 
+// A voice's buffer filled from its stream: at the clip's end a looping voice goes on from the
+// first frame, but a clip shorter than the buffer is started again at most MaxRewinds times
+// (the piece comes out shorter), and a clip that gives nothing from its start ends, so that no
+// clip makes the fill spin. Throws WavError as the stream.
+struct StreamFill {
+    static constexpr int MaxRewinds = 16;
+    std::size_t frames = 0;  // filled into the buffer
+    bool ended = false;      // the clip has nothing more to give
+};
+StreamFill FillFromStream(AudioStream& stream, std::span<std::int16_t> buffer, int channels,
+                          bool loop);
+
 }  // namespace Engine

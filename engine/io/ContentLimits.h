@@ -49,6 +49,13 @@ inline constexpr std::uintmax_t FontFileBytes = 32 * MiB;
 inline constexpr std::uintmax_t SoundFileBytes = 128 * MiB;
 inline constexpr int MinSampleRate = 8'000;  // Hz
 inline constexpr int MaxSampleRate = 192'000;
+// Ogg Vorbis, checked before the decoder sees the file (engine/audio/OggPages.h): one logical
+// stream, each packet and the three headers together within a size, a capped number of
+// comments, and the setup header's codebooks within what their tables may take in memory.
+inline constexpr std::uintmax_t OggPacketBytes = 1 * MiB;
+inline constexpr std::uintmax_t OggHeaderBytes = 1 * MiB;
+inline constexpr std::uint32_t OggComments = 1'024;
+inline constexpr std::uintmax_t OggCodebookBytes = 32 * MiB;
 
 // --- the window (--size) -----------------------------------------------------------------------
 inline constexpr int WindowSide = 16'384;  // points, width and height

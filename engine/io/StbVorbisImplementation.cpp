@@ -1,6 +1,8 @@
-// The one definition of stb_vorbis's code (the audio module's Ogg streams use it), in a file of
-// its own: its implementation leaves one-letter macros behind that would leak into the other
-// stb libraries' code.
+// The one definition of stb_vorbis's code, for the browser build only (elsewhere Ogg Vorbis
+// is decoded by libvorbisfile; engine/audio/OggStbVorbis.cpp). In a file of its own: its
+// implementation leaves one-letter macros behind that would leak into the other stb
+// libraries' code.
+#ifdef __EMSCRIPTEN__
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wunused-value"
@@ -10,3 +12,4 @@
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #include <stb_vorbis.h>
 #pragma GCC diagnostic pop
+#endif

@@ -14,6 +14,17 @@ void Register(std::unordered_map<std::string, Engine::AudioClipRef>& dict,
         if (clip) dict.emplace(clip->Name(), clip);  // the first of a name wins
 }
 
+// A clip that cannot play leaves its source silent (the engine logs it once); the caller's
+// operation goes on as if it had played.
+void TraceSound(const Engine::AudioClip& clip, std::string_view kind) {
+    const std::string failure = clip.Failure();
+    if (failure.empty())
+        Engine::Trace::Write("sound", {{"name", clip.Name()}, {"kind", kind}});
+    else
+        Engine::Trace::Write("sound_failed",
+                             {{"name", clip.Name()}, {"kind", kind}, {"error", failure}});
+}
+
 }  // namespace
 
 void AudioManager::Awake() {
@@ -66,7 +77,7 @@ void AudioManager::PlaySE(std::string_view seName, float volume) {
     free->volume = volume;
     free->clip = found->second;
     free->Play();
-    Engine::Trace::Write("sound", {{"name", seName}, {"kind", "effect"}});
+    TraceSound(*found->second, "effect");
 }
 
 void AudioManager::PlaySE(int no, float volume) {
@@ -102,7 +113,7 @@ void AudioManager::PlayBGM(std::string_view bgmName, float volume, bool loopFlg)
     source->loop = loopFlg;
     source->volume = volume;
     source->Play();
-    Engine::Trace::Write("sound", {{"name", bgmName}, {"kind", "music"}});
+    TraceSound(*found->second, "music");
 }
 
 void AudioManager::BgmVolume(float volume) {

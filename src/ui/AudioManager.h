@@ -1,6 +1,9 @@
 // The one player of music and sound effects. Music plays on one source; effects play on a
 // capped set of sources added to the manager's own object on demand and reused once idle.
 // Clips come from two editor-set lists and are named by clip name. Survives scene loads.
+// A known clip that cannot be played (its file is broken or gone) never throws out of the
+// caller: its source stays silent, the engine logs the clip's failure once, and the trace
+// says "sound_failed" where it would say "sound".
 #pragma once
 
 #include <stdexcept>

@@ -7,11 +7,12 @@
 namespace Fuzz {
 
 std::span<const Target> Targets() {
-    static constexpr std::array<Target, 8> targets = {{
+    static constexpr std::array<Target, 9> targets = {{
         {"scene_loader", &SceneLoader},
         {"animation_file", &AnimationFile},
         {"animation_curve", &AnimationCurve},
         {"wav", &Wav},
+        {"ogg_stream", &OggStream},
         {"preference_store", &PreferenceStore},
         {"rich_text", &RichText},
         {"font", &Font},

@@ -27,6 +27,7 @@ int SceneLoader(const std::uint8_t* data, std::size_t size);
 int AnimationFile(const std::uint8_t* data, std::size_t size);
 int AnimationCurve(const std::uint8_t* data, std::size_t size);
 int Wav(const std::uint8_t* data, std::size_t size);
+int OggStream(const std::uint8_t* data, std::size_t size);
 int PreferenceStore(const std::uint8_t* data, std::size_t size);
 int RichText(const std::uint8_t* data, std::size_t size);
 int Font(const std::uint8_t* data, std::size_t size);

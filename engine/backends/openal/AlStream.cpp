@@ -4,10 +4,20 @@
 
 namespace Engine {
 
-AlStream::AlStream(ALuint source, const AudioClip& clip)
-    : _source(source), _clip(clip), _stream(clip.OpenStream()) {
+AlStream::AlStream(ALuint source, const AudioClip& clip) : _source(source), _clip(clip) {
     alGenBuffers(BufferCount, _buffers.data());
-    _scratch.resize(BufferFrames * static_cast<std::size_t>(clip.Channels()));
+    try {
+        _stream = clip.OpenStream();
+        _scratch.resize(BufferFrames * static_cast<std::size_t>(clip.Channels()));
+    } catch (const WavError& e) {
+        Broken(e);
+    }
+}
+
+void AlStream::Broken(const WavError& error) {
+    _clip.Fail(error.what());
+    _stream.reset();
+    _ended = true;
 }
 
 AlStream::~AlStream() {
@@ -27,23 +37,16 @@ ALint AlStream::SourceState() const {
 }
 
 bool AlStream::Fill(ALuint buffer) {
-    if (_ended) return false;
+    if (_ended || !_stream) return false;
     const std::size_t channels = static_cast<std::size_t>(_clip.Channels());
     std::size_t frames = 0;
-    while (frames < BufferFrames) {
-        const std::size_t got = _stream->Read(
-            std::span(_scratch).subspan(frames * channels, (BufferFrames - frames) * channels));
-        frames += got;
-        if (frames == BufferFrames) break;
-        if (!_loop) {
-            _ended = true;
-            break;
-        }
-        if (got == 0 && frames == 0) {  // a clip that gives nothing would spin here
-            _ended = true;
-            break;
-        }
-        _stream->Rewind();
+    try {
+        const StreamFill fill =
+            FillFromStream(*_stream, _scratch, static_cast<int>(channels), _loop);
+        frames = fill.frames;
+        _ended = fill.ended;
+    } catch (const WavError& e) {
+        Broken(e);  // the clip ends here
     }
     if (frames == 0) return false;
     alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, _scratch.data(),
@@ -58,9 +61,16 @@ bool AlStream::Fill(ALuint buffer) {
 void AlStream::Play(bool loop) {
     Clear();
     _loop = loop;
-    _ended = false;
     _played = 0;
-    _stream->Rewind();
+    _state = VoiceState::Stopped;
+    if (!_stream) return;  // failed: silent
+    _ended = false;
+    try {
+        _stream->Rewind();
+    } catch (const WavError& e) {
+        Broken(e);
+        return;
+    }
     for (ALuint buffer : _buffers)
         if (!Fill(buffer)) break;
     alSourcePlay(_source);

@@ -2,6 +2,10 @@
 // the clip's stream as they play out, so a long clip plays without being held whole. Looping
 // happens here (the source itself never loops). Owned by the voice whose source it feeds;
 // main thread only, with that voice's context current.
+//
+// Nothing here throws for a clip that fails: a stream that cannot open, read or rewind stays
+// silent from there on, and the clip records and logs its failure once (AudioClip::Fail), so
+// it is not opened again.
 #pragma once
 
 #include <AL/al.h>
@@ -13,6 +17,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/audio/WavFile.h"
 
 namespace Engine {
 
@@ -21,7 +26,7 @@ public:
     static constexpr int BufferCount = 4;
     static constexpr std::size_t BufferFrames = 8192;  // about 0.19 s at 44.1 kHz
 
-    // Reads `clip` (which the caller keeps) on `source`. Throws WavError as the clip's stream.
+    // Reads `clip` (which the caller keeps) on `source`.
     AlStream(ALuint source, const AudioClip& clip);
     ~AlStream();  // takes its buffers off the source
     AlStream(const AlStream&) = delete;
@@ -42,13 +47,14 @@ public:
     std::uint64_t Position() const;
 
 private:
-    void Clear();              // stops the source and takes every buffer off it
-    bool Fill(ALuint buffer);  // false once the clip has nothing more to give
+    void Clear();                        // stops the source and takes every buffer off it
+    bool Fill(ALuint buffer);            // false once the clip has nothing more to give
+    void Broken(const WavError& error);  // the stream ends for good
     ALint SourceState() const;
 
     ALuint _source;
     const AudioClip& _clip;
-    std::unique_ptr<AudioStream> _stream;
+    std::unique_ptr<AudioStream> _stream;  // none once it failed
     std::array<ALuint, BufferCount> _buffers{};
     std::array<std::size_t, BufferCount> _bufferFrames{};  // what each buffer holds
     std::vector<std::int16_t> _scratch;

@@ -17,6 +17,7 @@ class PuzzleSceneTest : public TestSupport::TangleFixture {
 protected:
     void SetUp() override {
         TangleFixture::SetUp();
+        Prepare();
         LoadContent("scenes/puzzle.json");
         game = &FindComponent<Game::RopeGameController>("TangleBoard");
         scene = &FindComponent<Game::PuzzleSceneController>("Puzzle Scene");
@@ -74,6 +75,9 @@ protected:
         for (int i = 0; i < 40 && game->IsMoveWaiting(); ++i) Frame();
     }
     glm::vec3 WorldOf(const Engine::SceneObject& o) { return o.GetTransform().Position(); }
+
+    // Before the scene loads, with the content root set.
+    virtual void Prepare() {}
 
     Game::RopeGameController* game = nullptr;
     Game::PuzzleSceneController* scene = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "engine/ui/UiRect.h"
 #include "src/tangle/BoardController.h"
 #include "src/tangle/PuzzleSceneController.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 using namespace Engine;
 using Game::GameData;

@@ -3,7 +3,10 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/null/NullAudioOutput.h"
+#include "engine/trace/Trace.h"
 #include "src/ui/AudioManager.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "support/WorldFixture.h"
 
 using namespace Engine;
@@ -125,6 +128,45 @@ TEST_F(AudioManagerTest, UnknownNamesRaiseAndChangeNothing) {
         EXPECT_STREQ(e.what(), "Nope not found");
         EXPECT_EQ(e.ParamName(), "bgmName");
     }
+}
+
+// Known names whose files cannot be played: the caller goes on, the sources stay silent, the
+// trace says so each time and the log once for each clip.
+TEST_F(AudioManagerTest, AKnownClipThatCannotPlayThrowsNothing) {
+    TestSupport::TempFolder folder("broken-sounds");
+    TestSupport::WriteBytes(folder / "excellent.wav", "no sound here");
+    TestSupport::WriteBytes(folder / "Quorvane_BGM.ogg", "nor here");
+    excellent = AudioClip::FromFile("excellent", folder / "excellent.wav");
+    bgm = AudioClip::FromFile("Quorvane_BGM", folder / "Quorvane_BGM.ogg");
+    AudioManager& m = MakeManager();
+    TestSupport::LogCapture log;
+    Trace::Open(folder / "trace.jsonl");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NO_THROW(m.PlaySE("excellent", 1.0f));
+        EXPECT_NO_THROW(m.PlaySE(0, 1.0f));
+        EXPECT_NO_THROW(m.PlayBGM("Quorvane_BGM", 0.5f, true));
+        Frames(2);
+    }
+    Trace::Close();
+    for (AudioSource* s : Sources(m)) EXPECT_FALSE(s->IsPlaying());
+    EXPECT_THROW(m.PlaySE("boing", 1.0f), Game::ArgumentError) << "unknown names still raise";
+    m.PlaySE("cheer", 1.0f);
+    EXPECT_TRUE(Sources(m).back()->IsPlaying()) << "the other sounds play on";
+
+    const std::string trace = TestSupport::ReadBytes(folder / "trace.jsonl");
+    const auto count = [&](const std::string& text) {
+        int n = 0;
+        for (auto at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\"event\":\"sound_failed\",\"name\":\"excellent\""), 6) << trace;
+    EXPECT_EQ(count("\"event\":\"sound_failed\",\"name\":\"Quorvane_BGM\""), 1)
+        << "the music is set once, and not tried again";
+    EXPECT_EQ(count("\"event\":\"sound\""), 0);
+    EXPECT_EQ(log.lines.size(), 2u) << "one line for each clip";
+    EXPECT_TRUE(log.Contains("excellent.wav: not a RIFF/WAVE file"));
+    EXPECT_TRUE(log.Contains("Quorvane_BGM.ogg: not an Ogg Vorbis file"));
 }
 
 TEST_F(AudioManagerTest, AListenerIsAddedOnlyWhenNoneIsEnabled) {
