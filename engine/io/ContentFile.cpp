@@ -113,9 +113,12 @@ std::string Printable(std::string_view text) {
 }
 
 std::string QuotedPrefix(std::string_view text, std::size_t prefix) {
-    if (text.size() <= prefix) return "\"" + Printable(text) + "\"";
-    return "\"" + Printable(text.substr(0, prefix)) + "\"... (" + std::to_string(text.size()) +
-           " bytes)";
+    // Appended in place: GCC 12 at -O3 warns (-Wrestrict) on "\"" + std::string.
+    std::string out = "\"";
+    out += Printable(text.substr(0, prefix));
+    out += '"';
+    if (text.size() > prefix) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
 }
 
 }  // namespace Engine
