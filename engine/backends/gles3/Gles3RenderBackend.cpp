@@ -268,9 +268,25 @@ AntiAliasing Gles3RenderBackend::AntiAliasingInUse() const {
     return a;
 }
 
-void Gles3RenderBackend::Resolve() {
-    if (!_resolvePending) return;
-    _resolvePending = false;
+void Gles3RenderBackend::StartScene() {
+    if (_sceneStarted) return;
+    _sceneStarted = true;
+    if (_samples > 1) glBindFramebuffer(GL_FRAMEBUFFER, _multisample.framebuffer);
+    glDepthMask(GL_TRUE);
+    glClearColor(_background.r, _background.g, _background.b, _background.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Gles3RenderBackend::FinishScene() {
+    if (_sceneFinished) return;
+    _sceneFinished = true;
+    if (!_sceneStarted) {
+        // Nothing was drawn: the picture is the background alone, without samples to resolve.
+        glClearColor(_background.r, _background.g, _background.b, _background.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    if (_samples == 1) return;
     const auto blit = [this] {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _multisample.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _picture.framebuffer);
@@ -335,33 +351,25 @@ void Gles3RenderBackend::BeginFrame(const FrameSetup& setup) {
     } else {
         ReleaseTarget(_picture);
     }
-    _resolvePending = _samples > 1;
-    glBindFramebuffer(GL_FRAMEBUFFER,
-                      _resolvePending ? _multisample.framebuffer : _picture.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _picture.framebuffer);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
-    _blackPending = true;  // a first camera that clears to its colour makes it needless
-}
-
-void Gles3RenderBackend::ClearPendingBlack() {
-    if (!_blackPending) return;
-    _blackPending = false;
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    _background = Color(0.0f, 0.0f, 0.0f, 1.0f);
+    _sceneStarted = _sceneFinished = false;
 }
 
 void Gles3RenderBackend::DrawCamera(const CameraPass& pass) {
-    glDepthMask(GL_TRUE);
-    if (pass.clearFlags == ClearFlags::SolidColor) {
-        _blackPending = false;
+    // Until something is drawn, a clear only changes the background StartScene clears to.
+    if (!_sceneStarted) {
+        if (pass.clearFlags == ClearFlags::SolidColor) _background = pass.clearColor;
+    } else if (pass.clearFlags != ClearFlags::Nothing) {
+        const bool color = pass.clearFlags == ClearFlags::SolidColor;
+        glDepthMask(GL_TRUE);
         glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
-        ClearPendingBlack();
-        if (pass.clearFlags == ClearFlags::DepthOnly) glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
     }
     if (pass.opaque.empty() && pass.transparent.empty()) return;
+    StartScene();
 
     _instances.resize(pass.opaque.size() + pass.transparent.size());
     std::size_t n = 0;
@@ -456,8 +464,7 @@ void Gles3RenderBackend::DrawItems(std::span<const DrawItem> items, std::size_t 
 }
 
 void Gles3RenderBackend::DrawUi(const UiBatch& batch) {
-    ClearPendingBlack();
-    Resolve();
+    FinishScene();
     if (batch.IsEmpty()) return;
     const std::size_t quads = batch.QuadCount();
     glBindVertexArray(_uiVao);
@@ -514,8 +521,7 @@ void Gles3RenderBackend::DrawUi(const UiBatch& batch) {
 }
 
 void Gles3RenderBackend::EndFrame() {
-    ClearPendingBlack();
-    Resolve();
+    FinishScene();
     _gpuTimer->End();
     if (_picture.framebuffer != 0) {
         const ForeignAllocations driver;  // the window's buffers, new after a resize

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/backends/gles3/GpuTimer.h"
+#include "engine/core/Color.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/RenderBackend.h"
 
@@ -92,11 +93,12 @@ private:
     void QueryMultisampling();
     // Samples per pixel for `wanted`: the most the GPU offers up to it, 1 for none.
     int SamplesFor(int wanted) const;
-    // The multisampled scene into the picture the UI is drawn over; once a frame.
-    void Resolve();
+    // The scene's target bound and cleared to the background, before its first draw.
+    void StartScene();
+    // The scene into the picture the UI is drawn over (resolved from its samples, or the
+    // background alone); once a frame.
+    void FinishScene();
     void DrawItems(std::span<const DrawItem> items, std::size_t firstInstance);
-    // The black that every frame starts from, unless a camera has cleared to its colour.
-    void ClearPendingBlack();
     // Logs the first error of the run: a broken frame repeats every frame.
     void ReportGlError(GLenum error);
 
@@ -133,7 +135,10 @@ private:
     Target _picture;          // single-sampled, drawn at _drawSize
     Target _multisample;      // the scene with anti-aliasing
     int _samples = 1;         // of the frame being drawn
-    bool _resolvePending = false;
+    // What the scene starts from: black, or the colour the last camera before the first
+    // draw cleared to.
+    Color _background;
+    bool _sceneStarted = false, _sceneFinished = false;
     // The multisampled scene resolves straight into the window where their formats allow.
     bool _resolveIntoWindow = true;
     bool _resolveChecked = false;
@@ -143,7 +148,6 @@ private:
     std::string _samplesLimit;         // why fewer samples are drawn than wanted
     GLint _maxTargetSize = 4096;
     bool _reportedGlError = false;
-    bool _blackPending = false;
     std::unique_ptr<GpuTimer> _gpuTimer;
     BackendFigures _figures;   // of the last frame ended
     BackendFigures _counting;  // of the frame being drawn

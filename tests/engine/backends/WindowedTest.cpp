@@ -249,6 +249,62 @@ TEST_F(Windowed, AntiAliasingSwitchedOffAndOnKeepsThePicture) {
     UiPass::Remove(ui);
 }
 
+// A back camera (layer 0: a near green box) and a front one (layer 1: a red box behind it).
+struct CameraStackCase {
+    const char* name;
+    ClearFlags front;
+    bool backDraws;  // false: the back camera's layer is empty
+    Rgba overlap, greenOnly, background;
+};
+void PrintTo(const CameraStackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const Rgba Green = {0, 255, 0, 255}, Red = {255, 0, 0, 255}, Blue = {32, 64, 192, 255},
+           Orange = {200, 100, 0, 255};
+const CameraStackCase CameraStacks[] = {
+    {"NothingSharesTheDepth", ClearFlags::Nothing, true, Green, Green, Blue},
+    {"DepthOnlyDrawsInFront", ClearFlags::DepthOnly, true, Red, Green, Blue},
+    {"SolidColorStartsAfresh", ClearFlags::SolidColor, true, Red, Orange, Orange},
+    {"AnEmptyBackCameraStillClears", ClearFlags::Nothing, false, Red, Blue, Blue},
+    {"AnEmptyBackCameraUnderAnotherClear", ClearFlags::SolidColor, false, Red, Orange, Orange},
+};
+
+class WindowedCameraStack : public Windowed, public testing::WithParamInterface<CameraStackCase> {};
+
+TEST_P(WindowedCameraStack, ClearFlagsStackAsTheySay) {
+    TR_REQUIRE_XVFB();
+    const CameraStackCase& c = GetParam();
+    Open({240, 240});
+    Camera& back = MakeCamera();
+    back.cullingMask = c.backDraws ? 1u : 0u;
+    Camera& front = MakeCamera();
+    front.depth = 1;
+    front.clearFlags = c.front;
+    front.backgroundColor = Byte(200, 100, 0);
+    front.cullingMask = 2u;
+    Put(PrimitiveType::Box, {0, 0, 5}, {Byte(0, 255, 0), Shading::Flat, false})
+        .GetTransform()
+        .SetLocalScale(glm::vec3(2));
+    MeshRenderer& red =
+        Put(PrimitiveType::Box, {0.8f, 0, 7}, {Byte(255, 0, 0), Shading::Flat, false});
+    red.GetTransform().SetLocalScale(glm::vec3(2));
+    red.Owner().layer = 1;
+
+    for (int samples : {1, 4}) {
+        shell->GetRenderer().SetAntiAliasing(samples);
+        const Image image = Capture();
+        const auto at = [&](glm::vec3 world) { return glm::vec2(back.WorldToScreenPoint(world)); };
+        EXPECT_TRUE(Near(image, at({0.4f, 0, 4}), c.overlap, 0)) << samples;
+        EXPECT_TRUE(Near(image, at({-0.7f, 0, 4}), c.greenOnly, 0)) << samples;
+        EXPECT_TRUE(Near(image, at({1.6f, 0, 6}), Red, 0)) << samples;
+        EXPECT_TRUE(Near(image, {5, 5}, c.background, 0)) << samples;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowedCameraStack, testing::ValuesIn(CameraStacks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Windowed, LowerRenderingResolutionIsDrawnSmallAndScaledToFillTheWindow) {
     TR_REQUIRE_XVFB();
     Open({1080, 2340});
