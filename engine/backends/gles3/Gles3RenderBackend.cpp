@@ -330,21 +330,25 @@ void Gles3RenderBackend::BeginFrame(const FrameSetup& setup) {
     _scaled = size != setup.windowSize;
 
     _samples = SamplesFor(setup.samples);
-    _samplesLimit.clear();
     if (_samples > 1 && !EnsureTarget(_multisample, size, _samples, true)) {
         // Once: the driver would refuse it again every frame.
         _multisampleRefused = true;
+        _samplesLimit = "the GPU refused a multisampled target";
         Log::Warning("the GPU refuses a {}x multisampled target of {} x {}: no anti-aliasing",
                      _samples, size.x, size.y);
         _samples = 1;
     }
     if (_samples == 1) ReleaseTarget(_multisample);
-    if (_multisampleRefused)
-        _samplesLimit = "the GPU refused a multisampled target";
-    else if (_samples < setup.samples)
-        _samplesLimit = _sampleCounts.empty()
-                            ? "the GPU offers no multisampling"
-                            : "the GPU offers " + std::to_string(_samples) + "x at most";
+    if (!_multisampleRefused && setup.samples != _limitWanted) {  // not made every frame
+        _limitWanted = setup.samples;
+        _samplesLimit.clear();
+        if (_samples < setup.samples) {
+            _samplesLimit =
+                _sampleCounts.empty() ? "the GPU offers no multisampling" : "the GPU offers";
+            for (std::size_t i = 0; i < _sampleCounts.size(); ++i)
+                _samplesLimit += (i ? ", " : " ") + std::to_string(_sampleCounts[i]) + "x";
+        }
+    }
 
     if (_scaled || (_samples > 1 && !_resolveIntoWindow)) {
         EnsurePicture(_samples == 1);

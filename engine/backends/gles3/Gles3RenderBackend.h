@@ -146,6 +146,7 @@ private:
     GLenum _colorFormat = GL_RGBA8;    // the window's, so that a resolve into it is allowed
     std::vector<GLint> _sampleCounts;  // what the GPU offers for _colorFormat, most first
     std::string _samplesLimit;         // why fewer samples are drawn than wanted
+    int _limitWanted = 0;              // the samples wanted that _samplesLimit is for
     GLint _maxTargetSize = 4096;
     bool _reportedGlError = false;
     std::unique_ptr<GpuTimer> _gpuTimer;
