@@ -48,11 +48,13 @@ RunStats::RunStats(Engine::FrameLoop& loop, double everySeconds) : _loop(loop) {
     // The GPU's own time where the driver can measure it; "draw ms" is the renderer's time on
     // this thread either way.
     Engine::Renderer* renderer = Engine::Renderer::Current();
-    if (renderer && renderer->Backend().MeasuresGpuTime())
+    if (renderer && renderer->Backend().MeasuresGpuTime()) {
+        renderer->Backend().SetGpuTiming(true);
         _stats.AddFigure("gpu ms", [] {
             const auto* f = LastDrawn();
             return f && f->gpuMs >= 0.0 ? f->gpuMs : 0.0;
         });
+    }
     if (HeapCounter::Available()) {
         HeapCounter::SetCounting(true);
         _stats.AddFigure(
@@ -76,6 +78,8 @@ RunStats::RunStats(Engine::FrameLoop& loop, double everySeconds) : _loop(loop) {
 
 RunStats::~RunStats() {
     _loop.SetProbe(nullptr);
+    if (Engine::Renderer* renderer = Engine::Renderer::Current())
+        renderer->Backend().SetGpuTiming(false);
     HeapCounter::SetCounting(false);
     std::fputs(_stats.Report(_windows ? "last window" : "whole run").c_str(), stderr);
 }

@@ -62,8 +62,10 @@ public:
 
     // Of the frame last ended; backends that draw nothing report nothing.
     virtual BackendFigures LastFigures() const { return {}; }
-    // Whether LastFigures can carry the GPU's time (a timer query).
+    // Whether LastFigures can carry the GPU's time (a timer query), and whether it does:
+    // the queries cost the driver work every frame, so they run only while asked for.
     virtual bool MeasuresGpuTime() const { return false; }
+    virtual void SetGpuTiming(bool on) { (void)on; }
     // The anti-aliasing of the frame last begun, for --stats and logs.
     virtual AntiAliasing AntiAliasingInUse() const { return {}; }
 };

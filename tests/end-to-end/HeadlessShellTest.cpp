@@ -119,7 +119,7 @@ TEST_P(HeadlessStatsTest, ReportsFrameTimesStepsDrawsAndMemory) {
 INSTANTIATE_TEST_SUITE_P(Flags, HeadlessStatsTest, testing::ValuesIn(StatsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The software driver under Xvfb offers 4 samples, the renderer's default.
+// The software driver under Xvfb offers 4 samples, the renderer's default, and timer queries.
 TEST_F(HeadlessShellTest, AWindowedReportNamesTheAntiAliasingDrawnWith) {
     if (std::string(TR_GAME_COMMAND) != TR_GAME_BINARY)
         GTEST_SKIP() << "an emulated window draws a frame in seconds";
@@ -127,6 +127,7 @@ TEST_F(HeadlessShellTest, AWindowedReportNamesTheAntiAliasingDrawnWith) {
     const Result r = RunGame("--frames 3 --stats " + Prefs());
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("\n  anti-aliasing 4x multisampling\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("gpu ms"), std::string::npos) << r.output;  // timer queries on
 }
 
 TEST_F(HeadlessShellTest, WithoutTheFlagThereIsNoReport) {

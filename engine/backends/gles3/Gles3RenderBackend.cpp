@@ -318,7 +318,7 @@ void Gles3RenderBackend::BeginFrame(const FrameSetup& setup) {
     const ForeignAllocations driver;  // a resized window gets new buffers on first use
     _setup = setup;
     _counting = {};
-    _gpuTimer->Begin();
+    if (_gpuTiming) _gpuTimer->Begin();
     // Sizes beyond what the GPU can hold are drawn at the largest it can, then scaled.
     glm::ivec2 size = setup.screenSize;
     if (size.x > _maxTargetSize || size.y > _maxTargetSize) {
@@ -543,7 +543,7 @@ void Gles3RenderBackend::EndFrame() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     _figures = _counting;
-    _figures.gpuMs = _gpuTimer->LastMs();
+    _figures.gpuMs = _gpuTiming ? _gpuTimer->LastMs() : -1.0;
     ReportGlError(glGetError());
 }
 

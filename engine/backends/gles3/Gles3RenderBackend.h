@@ -43,6 +43,7 @@ public:
     void Present() override;
     BackendFigures LastFigures() const override { return _figures; }
     bool MeasuresGpuTime() const override { return _gpuTimer && _gpuTimer->Available(); }
+    void SetGpuTiming(bool on) override { _gpuTiming = on; }
     AntiAliasing AntiAliasingInUse() const override;
 
     // Blocks until the GPU has done everything asked of it (benchmarks time whole frames).
@@ -150,6 +151,7 @@ private:
     GLint _maxTargetSize = 4096;
     bool _reportedGlError = false;
     std::unique_ptr<GpuTimer> _gpuTimer;
+    bool _gpuTiming = false;
     BackendFigures _figures;   // of the last frame ended
     BackendFigures _counting;  // of the frame being drawn
 };

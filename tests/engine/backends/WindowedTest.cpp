@@ -305,6 +305,23 @@ TEST_P(WindowedCameraStack, ClearFlagsStackAsTheySay) {
 INSTANTIATE_TEST_SUITE_P(Cases, WindowedCameraStack, testing::ValuesIn(CameraStacks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Windowed, TheGpusTimeIsMeasuredOnlyWhileAskedFor) {
+    TR_REQUIRE_XVFB();
+    Open({120, 200});
+    MakeCamera();
+    RenderBackend& backend = shell->GetRenderer().Backend();
+    if (!backend.MeasuresGpuTime()) GTEST_SKIP() << "the driver has no timer queries";
+    const auto gpuMs = [&] { return shell->GetRenderer().LastFrame().gpuMs; };
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_LT(gpuMs(), 0.0);
+    backend.SetGpuTiming(true);
+    for (int i = 0; i < 50 && gpuMs() < 0.0; ++i) Frame();  // read some frames later
+    EXPECT_GE(gpuMs(), 0.0);
+    backend.SetGpuTiming(false);
+    Frame();
+    EXPECT_LT(gpuMs(), 0.0);
+}
+
 TEST_F(Windowed, LowerRenderingResolutionIsDrawnSmallAndScaledToFillTheWindow) {
     TR_REQUIRE_XVFB();
     Open({1080, 2340});
