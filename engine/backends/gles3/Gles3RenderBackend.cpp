@@ -299,6 +299,7 @@ void Gles3RenderBackend::FinishScene() {
         ReportGlError(glGetError());
         blit();
         if (glGetError() == GL_INVALID_OPERATION) {
+            const ForeignAllocations driver;
             _resolveIntoWindow = false;
             EnsurePicture(false);
             blit();
