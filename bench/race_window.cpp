@@ -4,11 +4,13 @@
 // The race is played to the running phase first; every 60 frames the runners are put back
 // (untimed) before they reach the first boards, as in bench_race's steady frame.
 //
-//   bench_race_window [--frames N]
+//   bench_race_window [--frames N] [--samples N]
 //
-// Prints milliseconds per frame (median, quartiles, max), processor milliseconds per frame
-// and the renderer's own figures. Needs a display (DISPLAY, e.g. under xvfb-run with
-// SDL_VIDEODRIVER=x11) or SDL's off-screen driver, which is used when DISPLAY is unset.
+// --samples: the anti-aliasing wanted (samples per pixel, 1 for none; default the renderer's).
+// Prints milliseconds per frame (median, quartiles, max), processor milliseconds per frame,
+// the renderer's own figures and the anti-aliasing it drew with. Needs a display (DISPLAY, e.g.
+// under xvfb-run with SDL_VIDEODRIVER=x11) or SDL's off-screen driver, which is used when DISPLAY
+// is unset.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -42,12 +44,15 @@ double At(std::vector<double> v, double fraction) {
 
 int main(int argc, char** argv) {
     long frames = 300;
+    int samples = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
             frames = std::strtol(argv[++i], nullptr, 10);
+        } else if (arg == "--samples" && i + 1 < argc) {
+            samples = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
         } else {
-            std::fprintf(stderr, "usage: %s [--frames N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--frames N] [--samples N]\n", argv[0]);
             return 2;
         }
     }
@@ -69,6 +74,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the window does not draw with GLES 3\n");
         return 1;
     }
+    if (samples > 0) game->shell->GetRenderer().SetAntiAliasing(samples);
     using Game::GameData;
     if (!game->driver.RunUntil([] { return GameData::GameSubState == GameData::SubStateRacing; },
                                20)) {
@@ -105,5 +111,7 @@ int main(int argc, char** argv) {
     std::printf("cpu_ms_per_frame=%.3f drawn_items=%d culled=%d ui_quads=%d\n",
                 processor * 1e3 / static_cast<double>(frames), last.drawn, last.culled,
                 last.uiQuads);
+    const Engine::AntiAliasing aa = gpu->AntiAliasingInUse();
+    std::printf("samples=%d max_samples=%d\n", aa.samples, aa.maxSamples);
     return 0;
 }

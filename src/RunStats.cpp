@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <string>
 
 #include "engine/loop/FrameLoop.h"
 #include "engine/platform/ProcessMemory.h"
@@ -14,6 +15,18 @@ namespace {
 const Engine::Renderer::FrameStats* LastDrawn() {
     const Engine::Renderer* renderer = Engine::Renderer::Current();
     return renderer ? &renderer->LastFrame() : nullptr;
+}
+
+// What the renderer smooths edges with, and why not more where the GPU holds it back.
+std::string AntiAliasingLine() {
+    Engine::Renderer* renderer = Engine::Renderer::Current();
+    if (!renderer || !renderer->Backend().DrawsFrames())
+        return "anti-aliasing none (nothing is drawn)";
+    const Engine::AntiAliasing a = renderer->Backend().AntiAliasingInUse();
+    std::string line = a.samples > 1 ? fmt::format("anti-aliasing {}x multisampling", a.samples)
+                                     : std::string("anti-aliasing none");
+    if (!a.limit.empty()) line += " (" + a.limit + ")";
+    return line;
 }
 
 }  // namespace
@@ -35,11 +48,13 @@ RunStats::RunStats(Engine::FrameLoop& loop, double everySeconds) : _loop(loop) {
     // The GPU's own time where the driver can measure it; "draw ms" is the renderer's time on
     // this thread either way.
     Engine::Renderer* renderer = Engine::Renderer::Current();
-    if (renderer && renderer->Backend().MeasuresGpuTime())
+    if (renderer && renderer->Backend().MeasuresGpuTime()) {
+        renderer->Backend().SetGpuTiming(true);
         _stats.AddFigure("gpu ms", [] {
             const auto* f = LastDrawn();
             return f && f->gpuMs >= 0.0 ? f->gpuMs : 0.0;
         });
+    }
     if (HeapCounter::Available()) {
         HeapCounter::SetCounting(true);
         _stats.AddFigure(
@@ -53,6 +68,7 @@ RunStats::RunStats(Engine::FrameLoop& loop, double everySeconds) : _loop(loop) {
         if (!HeapCounter::Available()) line += "; allocations not counted in this build";
         return line;
     });
+    _stats.AddLine(AntiAliasingLine);
     _stats.ReportEvery(everySeconds, [this] {
         std::fputs(_stats.Report(fmt::format("window {}", ++_windows)).c_str(), stderr);
         _stats.Reset();
@@ -62,6 +78,8 @@ RunStats::RunStats(Engine::FrameLoop& loop, double everySeconds) : _loop(loop) {
 
 RunStats::~RunStats() {
     _loop.SetProbe(nullptr);
+    if (Engine::Renderer* renderer = Engine::Renderer::Current())
+        renderer->Backend().SetGpuTiming(false);
     HeapCounter::SetCounting(false);
     std::fputs(_stats.Report(_windows ? "last window" : "whole run").c_str(), stderr);
 }

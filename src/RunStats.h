@@ -1,7 +1,7 @@
 // The game's --stats: frame time percentiles, the eleven steps, draws, triangles, the
-// renderer's time, heap allocations per frame and peak memory, printed to standard error
-// every N seconds (when asked) and once at exit, when this object goes. Without --stats none
-// is made and frames pay nothing.
+// renderer's time, heap allocations per frame, peak memory and the anti-aliasing in use,
+// printed to standard error every N seconds (when asked) and once at exit, when this object
+// goes. Without --stats none is made and frames pay nothing.
 #pragma once
 
 #include "engine/loop/FrameStats.h"

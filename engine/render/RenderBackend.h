@@ -1,7 +1,8 @@
 // The renderer backend contract: what every backend (GLES 3, null) provides. The Renderer
 // owns its backend and calls it on the main thread, once a frame, in this order:
 //
-//   BeginFrame(setup)          the picture of setup.screenSize starts out black
+//   BeginFrame(setup)          the picture of setup.screenSize starts out black; it is
+//                              multisampled as setup.samples asks, where the GPU can
 //   DrawCamera(pass) ...       each camera in drawing order; clears as its flags say, draws
 //                              opaque items with depth test, then transparent ones blended
 //   DrawUi(batch)              the UI quads over the scene, blended, in screen pixels
@@ -32,6 +33,14 @@ struct BackendFigures {
     double gpuMs = -1.0;
 };
 
+// Samples per pixel the scene is drawn with (1: none), the most the GPU offers (1 where it
+// offers none, or draws nothing), and why fewer than wanted are used, if they are.
+struct AntiAliasing {
+    int samples = 1;
+    int maxSamples = 1;
+    std::string limit;
+};
+
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
@@ -53,8 +62,12 @@ public:
 
     // Of the frame last ended; backends that draw nothing report nothing.
     virtual BackendFigures LastFigures() const { return {}; }
-    // Whether LastFigures can carry the GPU's time (a timer query).
+    // Whether LastFigures can carry the GPU's time (a timer query), and whether it does:
+    // the queries cost the driver work every frame, so they run only while asked for.
     virtual bool MeasuresGpuTime() const { return false; }
+    virtual void SetGpuTiming(bool on) { (void)on; }
+    // The anti-aliasing of the frame last begun, for --stats and logs.
+    virtual AntiAliasing AntiAliasingInUse() const { return {}; }
 };
 
 }  // namespace Engine

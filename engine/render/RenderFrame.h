@@ -19,6 +19,7 @@ struct FrameSetup {
     glm::ivec2 screenSize{1};  // the picture: the rendering resolution, else the window's size
     glm::ivec2 windowSize{1};  // drawable pixels of the window
     PixelRect pictureRect;     // where the picture lands in the window
+    int samples = 1;           // anti-aliasing wanted: samples per pixel (1: none)
 };
 
 struct DrawItem {

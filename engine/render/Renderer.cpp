@@ -70,6 +70,10 @@ Renderer* Renderer::Current() {
     return g_renderer;
 }
 
+void Renderer::SetAntiAliasing(int samples) {
+    _samples = std::max(samples, 1);
+}
+
 std::optional<Image> Renderer::TakeCapture() {
     return std::exchange(_capture, std::nullopt);
 }
@@ -82,6 +86,7 @@ void Renderer::Present() {
     setup.windowSize = display ? display->WindowSize() : setup.screenSize;
     setup.pictureRect =
         display ? display->PictureRect() : PixelRect{0, 0, setup.windowSize.x, setup.windowSize.y};
+    setup.samples = _samples;
 
     const std::uint64_t frames = _stats.frames + 1;
     _stats = {};

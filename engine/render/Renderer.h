@@ -38,6 +38,13 @@ public:
     // Step 11: draws the frame and shows it.
     void Present() override;
 
+    // --- anti-aliasing ----------------------------------------------------------------------
+    // Samples per pixel wanted for the scene from the next frame on (1: none; default 4).
+    // The backend takes the most the GPU offers up to this; Backend().AntiAliasingInUse()
+    // says what it took.
+    void SetAntiAliasing(int samples);
+    int AntiAliasingWanted() const { return _samples; }
+
     // --- screenshots ------------------------------------------------------------------------
     // The next frame's window pixels are kept, as they are shown.
     void RequestCapture() { _captureRequested = true; }
@@ -58,6 +65,8 @@ public:
     };
     const FrameStats& LastFrame() const { return _stats; }
 
+    static constexpr int DefaultSamples = 4;
+
 private:
     void DrawCameras();
     void DrawCamera(const Camera& camera, const Lighting& lighting);
@@ -65,6 +74,7 @@ private:
 
     std::unique_ptr<RenderBackend> _backend;
     FrameStats _stats;
+    int _samples = DefaultSamples;
     bool _captureRequested = false;
     std::optional<Image> _capture;
     // Per-frame scratch, kept so that steady frames do not allocate.

@@ -8,6 +8,7 @@
 
 #include "support/GameProcess.h"
 #include "support/TempFolder.h"
+#include "support/XvfbServer.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ const StatsCase StatsCases[] = {
       "draws",
       "triangles",
       "draw ms",
-      "peak resident memory"}},
+      "peak resident memory",
+      "anti-aliasing none (nothing is drawn)"}},
     {"EveryMicrosecond",  // a report at the end of every frame
      "--stats 0.000001",
      {"stats (window 1)", "stats (window 2)", "stats (last window)"}},
@@ -116,6 +118,17 @@ TEST_P(HeadlessStatsTest, ReportsFrameTimesStepsDrawsAndMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Flags, HeadlessStatsTest, testing::ValuesIn(StatsCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The software driver under Xvfb offers 4 samples, the renderer's default, and timer queries.
+TEST_F(HeadlessShellTest, AWindowedReportNamesTheAntiAliasingDrawnWith) {
+    if (std::string(TR_GAME_COMMAND) != TR_GAME_BINARY)
+        GTEST_SKIP() << "an emulated window draws a frame in seconds";
+    TR_REQUIRE_XVFB();
+    const Result r = RunGame("--frames 3 --stats " + Prefs());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("\n  anti-aliasing 4x multisampling\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("gpu ms"), std::string::npos) << r.output;  // timer queries on
+}
 
 TEST_F(HeadlessShellTest, WithoutTheFlagThereIsNoReport) {
     const Result r = RunGame("--headless --frames 5 " + Prefs());

@@ -41,6 +41,7 @@ Gles3RenderBackend::Gles3RenderBackend(std::function<void()> swapBuffers)
         throw std::runtime_error("the GL context is not OpenGL ES 3 (" + GlText(GL_VERSION) + ")");
     _deviceName = GlText(GL_RENDERER);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &_maxTargetSize);
+    QueryMultisampling();
 
     _vertexLit.Load("scene", S::SceneVertex, S::SceneFragment);
     _flat.Load("flat", S::FlatVertex, S::FlatFragment);
@@ -88,12 +89,31 @@ Gles3RenderBackend::~Gles3RenderBackend() {
         glDeleteBuffers(1, &m.indices);
     }
     for (auto& [id, t] : _textures) glDeleteTextures(1, &t.id);
-    ReleaseTarget();
+    ReleaseTarget(_multisample);
+    ReleaseTarget(_picture);
     glDeleteTextures(1, &_white);
     glDeleteBuffers(1, &_instanceBuffer);
     glDeleteVertexArrays(1, &_uiVao);
     glDeleteBuffers(1, &_uiVertices);
     glDeleteBuffers(1, &_uiIndices);
+}
+
+void Gles3RenderBackend::QueryMultisampling() {
+    // Off-screen colour in the window's format: a multisampled resolve needs the same on both.
+    GLint alpha = 8;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    if (glGetError() != GL_NO_ERROR) alpha = 8;
+    _colorFormat = alpha > 0 ? GL_RGBA8 : GL_RGB8;
+    // Without asking for their number first: WebGL knows only this query.
+    GLint counts[16] = {};
+    glGetInternalformativ(GL_RENDERBUFFER, _colorFormat, GL_SAMPLES, 16, counts);
+    _sampleCounts.clear();
+    if (glGetError() == GL_NO_ERROR)
+        for (const GLint n : counts)
+            if (n > 1) _sampleCounts.push_back(n);
+    std::sort(_sampleCounts.begin(), _sampleCounts.end(), std::greater<>());
 }
 
 void Gles3RenderBackend::SceneProgram::Load(const char* name, const char* vertex,
@@ -181,38 +201,116 @@ GLuint Gles3RenderBackend::Upload(const Texture& texture) {
     return t.id;
 }
 
-// --- target ---------------------------------------------------------------------------------
+// --- targets --------------------------------------------------------------------------------
 
-void Gles3RenderBackend::EnsureTarget(glm::ivec2 size) {
-    if (_framebuffer != 0 && size == _targetSize) return;
-    ReleaseTarget();
-    glGenFramebuffers(1, &_framebuffer);
-    glGenRenderbuffers(1, &_colorBuffer);
-    glGenRenderbuffers(1, &_depthBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-    glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              _depthBuffer);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        ReleaseTarget();
-        throw std::runtime_error("the off-screen target of " + std::to_string(size.x) + " x " +
-                                 std::to_string(size.y) + " is not usable");
+bool Gles3RenderBackend::EnsureTarget(Target& target, glm::ivec2 size, int samples, bool depth) {
+    if (target.framebuffer != 0 && target.size == size && target.samples == samples &&
+        target.hasDepth == depth)
+        return true;
+    ReleaseTarget(target);
+    const auto storage = [&](GLuint buffer, GLenum format) {
+        glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+        if (samples > 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
+    };
+    glGenFramebuffers(1, &target.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glGenRenderbuffers(1, &target.color);
+    storage(target.color, _colorFormat);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+    if (depth) {
+        glGenRenderbuffers(1, &target.depth);
+        // Float depth: Mesa's software driver clears 24-bit depth (alone or beside stencil)
+        // at a third of the speed, and more than half the frame went to that with 4x samples.
+        storage(target.depth, GL_DEPTH_COMPONENT32F);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  target.depth);
     }
-    _targetSize = size;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        ReleaseTarget(target);
+        return false;
+    }
+    target.size = size;
+    target.samples = samples;
+    target.hasDepth = depth;
+    return true;
 }
 
-void Gles3RenderBackend::ReleaseTarget() {
-    if (_framebuffer == 0) return;
+void Gles3RenderBackend::ReleaseTarget(Target& target) {
+    if (target.framebuffer == 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &_framebuffer);
-    glDeleteRenderbuffers(1, &_colorBuffer);
-    glDeleteRenderbuffers(1, &_depthBuffer);
-    _framebuffer = _colorBuffer = _depthBuffer = 0;
-    _targetSize = glm::ivec2(0);
+    glDeleteFramebuffers(1, &target.framebuffer);
+    glDeleteRenderbuffers(1, &target.color);
+    if (target.depth != 0) glDeleteRenderbuffers(1, &target.depth);
+    target = {};
+}
+
+void Gles3RenderBackend::EnsurePicture(bool depth) {
+    if (!EnsureTarget(_picture, _drawSize, 1, depth))
+        throw std::runtime_error("the off-screen target of " + std::to_string(_drawSize.x) + " x " +
+                                 std::to_string(_drawSize.y) + " is not usable");
+}
+
+int Gles3RenderBackend::SamplesFor(int wanted) const {
+    if (_multisampleRefused) return 1;
+    for (const GLint n : _sampleCounts)  // most first
+        if (n <= wanted) return std::max(n, 1);
+    return 1;
+}
+
+AntiAliasing Gles3RenderBackend::AntiAliasingInUse() const {
+    AntiAliasing a;
+    a.samples = _samples;
+    a.maxSamples = _sampleCounts.empty() ? 1 : std::max(_sampleCounts.front(), 1);
+    a.limit = _samplesLimit;
+    return a;
+}
+
+void Gles3RenderBackend::StartScene() {
+    if (_sceneStarted) return;
+    _sceneStarted = true;
+    if (_samples > 1) glBindFramebuffer(GL_FRAMEBUFFER, _multisample.framebuffer);
+    glDepthMask(GL_TRUE);
+    glClearColor(_background.r, _background.g, _background.b, _background.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Gles3RenderBackend::FinishScene() {
+    if (_sceneFinished) return;
+    _sceneFinished = true;
+    if (!_sceneStarted) {
+        // Nothing was drawn: the picture is the background alone, without samples to resolve.
+        glClearColor(_background.r, _background.g, _background.b, _background.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    if (_samples == 1) return;
+    const auto blit = [this] {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _multisample.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _picture.framebuffer);
+        glBlitFramebuffer(0, 0, _drawSize.x, _drawSize.y, 0, 0, _drawSize.x, _drawSize.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    };
+    if (_picture.framebuffer == 0 && !_resolveChecked) {
+        // A window of another format refuses the resolve; it then goes through the picture.
+        _resolveChecked = true;
+        ReportGlError(glGetError());
+        blit();
+        if (glGetError() == GL_INVALID_OPERATION) {
+            const ForeignAllocations driver;
+            _resolveIntoWindow = false;
+            EnsurePicture(false);
+            blit();
+        }
+    } else {
+        blit();
+    }
+    // Nothing of the multisampled frame is needed again: tiled GPUs need not write it back.
+    const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, attachments);
+    glBindFramebuffer(GL_FRAMEBUFFER, _picture.framebuffer);
 }
 
 // --- frame ----------------------------------------------------------------------------------
@@ -221,7 +319,7 @@ void Gles3RenderBackend::BeginFrame(const FrameSetup& setup) {
     const ForeignAllocations driver;  // a resized window gets new buffers on first use
     _setup = setup;
     _counting = {};
-    _gpuTimer->Begin();
+    if (_gpuTiming) _gpuTimer->Begin();
     // Sizes beyond what the GPU can hold are drawn at the largest it can, then scaled.
     glm::ivec2 size = setup.screenSize;
     if (size.x > _maxTargetSize || size.y > _maxTargetSize) {
@@ -229,38 +327,54 @@ void Gles3RenderBackend::BeginFrame(const FrameSetup& setup) {
             static_cast<float>(_maxTargetSize) / static_cast<float>(std::max(size.x, size.y));
         size = glm::max(glm::ivec2(glm::vec2(size) * k), glm::ivec2(1));
     }
-    _offscreenActive = size != setup.windowSize;
-    if (_offscreenActive) {
-        EnsureTarget(size);
-        glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
     _drawSize = size;
+    _scaled = size != setup.windowSize;
+
+    _samples = SamplesFor(setup.samples);
+    if (_samples > 1 && !EnsureTarget(_multisample, size, _samples, true)) {
+        // Once: the driver would refuse it again every frame.
+        _multisampleRefused = true;
+        _samplesLimit = "the GPU refused a multisampled target";
+        Log::Warning("the GPU refuses a {}x multisampled target of {} x {}: no anti-aliasing",
+                     _samples, size.x, size.y);
+        _samples = 1;
+    }
+    if (_samples == 1) ReleaseTarget(_multisample);
+    if (!_multisampleRefused && setup.samples != _limitWanted) {  // not made every frame
+        _limitWanted = setup.samples;
+        _samplesLimit.clear();
+        if (_samples < setup.samples) {
+            _samplesLimit =
+                _sampleCounts.empty() ? "the GPU offers no multisampling" : "the GPU offers";
+            for (std::size_t i = 0; i < _sampleCounts.size(); ++i)
+                _samplesLimit += (i ? ", " : " ") + std::to_string(_sampleCounts[i]) + "x";
+        }
+    }
+
+    if (_scaled || (_samples > 1 && !_resolveIntoWindow)) {
+        EnsurePicture(_samples == 1);
+    } else {
+        ReleaseTarget(_picture);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _picture.framebuffer);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
-    _blackPending = true;  // a first camera that clears to its colour makes it needless
-}
-
-void Gles3RenderBackend::ClearPendingBlack() {
-    if (!_blackPending) return;
-    _blackPending = false;
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    _background = Color(0.0f, 0.0f, 0.0f, 1.0f);
+    _sceneStarted = _sceneFinished = false;
 }
 
 void Gles3RenderBackend::DrawCamera(const CameraPass& pass) {
-    glDepthMask(GL_TRUE);
-    if (pass.clearFlags == ClearFlags::SolidColor) {
-        _blackPending = false;
+    // Until something is drawn, a clear only changes the background StartScene clears to.
+    if (!_sceneStarted) {
+        if (pass.clearFlags == ClearFlags::SolidColor) _background = pass.clearColor;
+    } else if (pass.clearFlags != ClearFlags::Nothing) {
+        const bool color = pass.clearFlags == ClearFlags::SolidColor;
+        glDepthMask(GL_TRUE);
         glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
-        ClearPendingBlack();
-        if (pass.clearFlags == ClearFlags::DepthOnly) glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
     }
     if (pass.opaque.empty() && pass.transparent.empty()) return;
+    StartScene();
 
     _instances.resize(pass.opaque.size() + pass.transparent.size());
     std::size_t n = 0;
@@ -355,7 +469,7 @@ void Gles3RenderBackend::DrawItems(std::span<const DrawItem> items, std::size_t 
 }
 
 void Gles3RenderBackend::DrawUi(const UiBatch& batch) {
-    ClearPendingBlack();
+    FinishScene();
     if (batch.IsEmpty()) return;
     const std::size_t quads = batch.QuadCount();
     glBindVertexArray(_uiVao);
@@ -412,28 +526,32 @@ void Gles3RenderBackend::DrawUi(const UiBatch& batch) {
 }
 
 void Gles3RenderBackend::EndFrame() {
-    ClearPendingBlack();
+    FinishScene();
     _gpuTimer->End();
-    if (_offscreenActive) {
+    if (_picture.framebuffer != 0) {
         const ForeignAllocations driver;  // the window's buffers, new after a resize
         const PixelRect& r = _setup.pictureRect;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _picture.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glViewport(0, 0, _setup.windowSize.x, _setup.windowSize.y);
         glDisable(GL_SCISSOR_TEST);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBlitFramebuffer(0, 0, _targetSize.x, _targetSize.y, r.x, r.y, r.x + r.width,
-                          r.y + r.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        if (_scaled) {
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glBlitFramebuffer(0, 0, _picture.size.x, _picture.size.y, r.x, r.y, r.x + r.width,
+                          r.y + r.height, GL_COLOR_BUFFER_BIT, _scaled ? GL_LINEAR : GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     _figures = _counting;
-    _figures.gpuMs = _gpuTimer->LastMs();
-    const GLenum error = glGetError();
-    if (error != GL_NO_ERROR && !_reportedGlError) {
-        _reportedGlError = true;  // once: a broken frame repeats every frame
-        Log::Error("GL error 0x{:04X} while drawing a frame", error);
-    }
+    _figures.gpuMs = _gpuTiming ? _gpuTimer->LastMs() : -1.0;
+    ReportGlError(glGetError());
+}
+
+void Gles3RenderBackend::ReportGlError(GLenum error) {
+    if (error == GL_NO_ERROR || _reportedGlError) return;
+    _reportedGlError = true;  // once: a broken frame repeats every frame
+    Log::Error("GL error 0x{:04X} while drawing a frame", error);
 }
 
 bool Gles3RenderBackend::CaptureWindow(Image& out) {

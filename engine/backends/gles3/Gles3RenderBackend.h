@@ -1,8 +1,10 @@
 // The GLES 3.0 renderer backend: draws camera passes with instanced, lit meshes and the UI
 // batch into the window or, when the rendering resolution differs from the window, into an
-// off-screen target that EndFrame scales into the window. Keeps GPU copies of meshes and
-// textures (released when they are). Needs the GL context current on this thread for its
-// whole life; the window system swaps buffers through the function it is given.
+// off-screen target that EndFrame scales into the window. With anti-aliasing the camera
+// passes go into a multisampled target first, resolved (glBlitFramebuffer) into the window or
+// the off-screen target before the UI, which needs no multisampling, is drawn over them. Keeps GPU
+// copies of meshes and textures (released when they are). Needs the GL context current on this
+// thread for its whole life; the window system swaps buffers through the function it is given.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "engine/backends/gles3/GpuTimer.h"
+#include "engine/core/Color.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/RenderBackend.h"
 
@@ -40,6 +43,8 @@ public:
     void Present() override;
     BackendFigures LastFigures() const override { return _figures; }
     bool MeasuresGpuTime() const override { return _gpuTimer && _gpuTimer->Available(); }
+    void SetGpuTiming(bool on) override { _gpuTiming = on; }
+    AntiAliasing AntiAliasingInUse() const override;
 
     // Blocks until the GPU has done everything asked of it (benchmarks time whole frames).
     void WaitForGpu();
@@ -47,9 +52,10 @@ public:
     // GPU copies held (tests, leak checks).
     std::size_t MeshCount() const { return _meshes.size(); }
     std::size_t TextureCount() const { return _textures.size(); }
-    // Whether the last frame went through the off-screen target, and its size.
-    bool UsedOffscreenTarget() const { return _offscreenActive; }
-    glm::ivec2 OffscreenSize() const { return _targetSize; }
+    // Whether the last frame went through the off-screen target that is scaled into the
+    // window, and its size.
+    bool UsedOffscreenTarget() const { return _scaled; }
+    glm::ivec2 OffscreenSize() const { return _picture.size; }
 
 private:
     struct GpuMesh {
@@ -72,11 +78,30 @@ private:
 
     const GpuMesh& Upload(const Mesh& mesh);
     GLuint Upload(const Texture& texture);
-    void EnsureTarget(glm::ivec2 size);
-    void ReleaseTarget();
+    // An off-screen framebuffer: colour, and depth where the scene is drawn into it.
+    struct Target {
+        GLuint framebuffer = 0, color = 0, depth = 0;
+        glm::ivec2 size{0};
+        int samples = 0;
+        bool hasDepth = false;
+    };
+    // False when the GPU refuses the target (only multisampled ones may be refused).
+    bool EnsureTarget(Target& target, glm::ivec2 size, int samples, bool depth);
+    static void ReleaseTarget(Target& target);
+    // _picture at _drawSize; throws std::runtime_error when the GPU refuses it.
+    void EnsurePicture(bool depth);
+    // The window's colour format and the sample counts the GPU offers for it.
+    void QueryMultisampling();
+    // Samples per pixel for `wanted`: the most the GPU offers up to it, 1 for none.
+    int SamplesFor(int wanted) const;
+    // The scene's target bound and cleared to the background, before its first draw.
+    void StartScene();
+    // The scene into the picture the UI is drawn over (resolved from its samples, or the
+    // background alone); once a frame.
+    void FinishScene();
     void DrawItems(std::span<const DrawItem> items, std::size_t firstInstance);
-    // The black that every frame starts from, unless a camera has cleared to its colour.
-    void ClearPendingBlack();
+    // Logs the first error of the run: a broken frame repeats every frame.
+    void ReportGlError(GLenum error);
 
     std::function<void()> _swap;
     std::string _deviceName;
@@ -107,13 +132,26 @@ private:
 
     FrameSetup _setup;
     glm::ivec2 _drawSize{1};  // the screen size, or less where the GPU cannot hold it
-    bool _offscreenActive = false;
-    GLuint _framebuffer = 0, _colorBuffer = 0, _depthBuffer = 0;
-    glm::ivec2 _targetSize{0};
+    bool _scaled = false;     // the picture goes through _picture to be scaled
+    Target _picture;          // single-sampled, drawn at _drawSize
+    Target _multisample;      // the scene with anti-aliasing
+    int _samples = 1;         // of the frame being drawn
+    // What the scene starts from: black, or the colour the last camera before the first
+    // draw cleared to.
+    Color _background;
+    bool _sceneStarted = false, _sceneFinished = false;
+    // The multisampled scene resolves straight into the window where their formats allow.
+    bool _resolveIntoWindow = true;
+    bool _resolveChecked = false;
+    bool _multisampleRefused = false;
+    GLenum _colorFormat = GL_RGBA8;    // the window's, so that a resolve into it is allowed
+    std::vector<GLint> _sampleCounts;  // what the GPU offers for _colorFormat, most first
+    std::string _samplesLimit;         // why fewer samples are drawn than wanted
+    int _limitWanted = 0;              // the samples wanted that _samplesLimit is for
     GLint _maxTargetSize = 4096;
     bool _reportedGlError = false;
-    bool _blackPending = false;
     std::unique_ptr<GpuTimer> _gpuTimer;
+    bool _gpuTiming = false;
     BackendFigures _figures;   // of the last frame ended
     BackendFigures _counting;  // of the frame being drawn
 };

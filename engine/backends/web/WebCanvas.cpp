@@ -34,7 +34,7 @@ WebCanvas::WebCanvas(std::string selector) : _selector(std::move(selector)) {
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_TRUE;
-    // The same picture as the desktop's: no multisampling there either.
+    // The renderer multisamples the scene itself, as on the desktop; the UI needs none.
     attributes.antialias = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;

@@ -179,6 +179,149 @@ TEST_F(Windowed, TranslucentNeighboursOfOneMeshShareADrawAndStillBlendFarToNear)
     EXPECT_TRUE(Near(image, at({0.25f, 0, 5}), {72, 16, 176}, 3));  // blue over that
 }
 
+// Pixels that are neither the background nor the box: the blends along an edge that only
+// multisampling makes.
+int BlendedPixels(const Image& image, Rgba box) {
+    const Rgba background = {32, 64, 192, 255};
+    const auto near = [](Rgba a, Rgba b) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(a[c] - b[c]) > 2) return false;
+        return true;
+    };
+    int blended = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const Rgba p = image.At(x, y);
+            if (!near(p, background) && !near(p, box)) ++blended;
+        }
+    return blended;
+}
+
+struct SamplesCase {
+    const char* name;
+    int wanted;
+};
+
+class WindowedSamples : public Windowed, public testing::WithParamInterface<SamplesCase> {};
+
+TEST_P(WindowedSamples, EdgesBlendAsManySamplesAsTheGpuOffersUpToTheWanted) {
+    TR_REQUIRE_XVFB();
+    Open({240, 240});
+    MakeCamera().GetTransform().SetPosition({0, 0, -6});
+    Put(PrimitiveType::Box, {0, 0, 0}, {Byte(255, 0, 0), Shading::Flat, false})
+        .GetTransform()
+        .SetEulerAngles({0, 0, 30});  // slanted edges step on every row
+    shell->GetRenderer().SetAntiAliasing(GetParam().wanted);
+    const Image image = Capture();
+
+    const AntiAliasing used = shell->GetRenderer().Backend().AntiAliasingInUse();
+    const int expected = std::min(GetParam().wanted, used.maxSamples);
+    EXPECT_EQ(used.samples, expected);
+    EXPECT_EQ(used.limit.empty(), expected == GetParam().wanted) << used.limit;
+    const int blended = BlendedPixels(image, {255, 0, 0, 255});
+    if (used.samples == 1)
+        EXPECT_EQ(blended, 0);
+    else
+        EXPECT_GT(blended, 40);  // the box's edges are some 140 pixels long
+}
+
+INSTANTIATE_TEST_SUITE_P(Wanted, WindowedSamples,
+                         testing::Values(SamplesCase{"None", 1}, SamplesCase{"Four", 4},
+                                         SamplesCase{"MoreThanAnyGpu", 64}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Windowed, AntiAliasingSwitchedOffAndOnKeepsThePicture) {
+    TR_REQUIRE_XVFB();
+    Open({240, 240});
+    Camera& camera = MakeCamera();
+    Put(PrimitiveType::Box, {0, 0, 6}, {Byte(255, 0, 0), Shading::Flat, false});
+    QuadDrawer ui;
+    ui.draw = [](UiBatch& b) { b.AddRect({10, 10, 40, 20}, Byte(255, 255, 0)); };
+    UiPass::Add(ui);
+    for (int samples : {4, 1, 4}) {
+        shell->GetRenderer().SetAntiAliasing(samples);
+        const Image image = Capture();
+        EXPECT_TRUE(Near(image, glm::vec2(camera.WorldToScreenPoint({0, 0, 6})), {255, 0, 0}, 0))
+            << samples;
+        EXPECT_TRUE(Near(image, {30, 20}, {255, 255, 0}, 0)) << samples;  // the UI over it
+        EXPECT_TRUE(Near(image, {200, 200}, {32, 64, 192}, 0)) << samples;
+    }
+    UiPass::Remove(ui);
+}
+
+// A back camera (layer 0: a near green box) and a front one (layer 1: a red box behind it).
+struct CameraStackCase {
+    const char* name;
+    ClearFlags front;
+    bool backDraws;  // false: the back camera's layer is empty
+    Rgba overlap, greenOnly, background;
+};
+void PrintTo(const CameraStackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const Rgba Green = {0, 255, 0, 255}, Red = {255, 0, 0, 255}, Blue = {32, 64, 192, 255},
+           Orange = {200, 100, 0, 255};
+const CameraStackCase CameraStacks[] = {
+    {"NothingSharesTheDepth", ClearFlags::Nothing, true, Green, Green, Blue},
+    {"DepthOnlyDrawsInFront", ClearFlags::DepthOnly, true, Red, Green, Blue},
+    {"SolidColorStartsAfresh", ClearFlags::SolidColor, true, Red, Orange, Orange},
+    {"AnEmptyBackCameraStillClears", ClearFlags::Nothing, false, Red, Blue, Blue},
+    {"AnEmptyBackCameraUnderAnotherClear", ClearFlags::SolidColor, false, Red, Orange, Orange},
+};
+
+class WindowedCameraStack : public Windowed, public testing::WithParamInterface<CameraStackCase> {};
+
+TEST_P(WindowedCameraStack, ClearFlagsStackAsTheySay) {
+    TR_REQUIRE_XVFB();
+    const CameraStackCase& c = GetParam();
+    Open({240, 240});
+    Camera& back = MakeCamera();
+    back.cullingMask = c.backDraws ? 1u : 0u;
+    Camera& front = MakeCamera();
+    front.depth = 1;
+    front.clearFlags = c.front;
+    front.backgroundColor = Byte(200, 100, 0);
+    front.cullingMask = 2u;
+    Put(PrimitiveType::Box, {0, 0, 5}, {Byte(0, 255, 0), Shading::Flat, false})
+        .GetTransform()
+        .SetLocalScale(glm::vec3(2));
+    MeshRenderer& red =
+        Put(PrimitiveType::Box, {0.8f, 0, 7}, {Byte(255, 0, 0), Shading::Flat, false});
+    red.GetTransform().SetLocalScale(glm::vec3(2));
+    red.Owner().layer = 1;
+
+    for (int samples : {1, 4}) {
+        shell->GetRenderer().SetAntiAliasing(samples);
+        const Image image = Capture();
+        const auto at = [&](glm::vec3 world) { return glm::vec2(back.WorldToScreenPoint(world)); };
+        EXPECT_TRUE(Near(image, at({0.4f, 0, 4}), c.overlap, 0)) << samples;
+        EXPECT_TRUE(Near(image, at({-0.7f, 0, 4}), c.greenOnly, 0)) << samples;
+        EXPECT_TRUE(Near(image, at({1.6f, 0, 6}), Red, 0)) << samples;
+        EXPECT_TRUE(Near(image, {5, 5}, c.background, 0)) << samples;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowedCameraStack, testing::ValuesIn(CameraStacks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Windowed, TheGpusTimeIsMeasuredOnlyWhileAskedFor) {
+    TR_REQUIRE_XVFB();
+    Open({120, 200});
+    MakeCamera();
+    RenderBackend& backend = shell->GetRenderer().Backend();
+    if (!backend.MeasuresGpuTime()) GTEST_SKIP() << "the driver has no timer queries";
+    const auto gpuMs = [&] { return shell->GetRenderer().LastFrame().gpuMs; };
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_LT(gpuMs(), 0.0);
+    backend.SetGpuTiming(true);
+    for (int i = 0; i < 50 && gpuMs() < 0.0; ++i) Frame();  // read some frames later
+    EXPECT_GE(gpuMs(), 0.0);
+    backend.SetGpuTiming(false);
+    Frame();
+    EXPECT_LT(gpuMs(), 0.0);
+}
+
 TEST_F(Windowed, LowerRenderingResolutionIsDrawnSmallAndScaledToFillTheWindow) {
     TR_REQUIRE_XVFB();
     Open({1080, 2340});
