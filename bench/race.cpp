@@ -6,7 +6,8 @@
 //                    per frame (the goal is none).
 //   WholeRace        from launch to the start of the second race: start-up, fade-in,
 //                    countdown, five boards solved by taps, the result screen, its button and
-//                    the fade; reports wall milliseconds per simulated minute.
+//                    the fade; reports wall milliseconds per simulated minute and the heap
+//                    allocations of its worst frame after the first (the goal is none).
 //
 // Measure a Release build with TR_SANITIZE=OFF (see the README).
 #include <benchmark/benchmark.h>
@@ -83,6 +84,9 @@ void WholeRace(benchmark::State& state) {
         state.counters["simulated_s"] = simulated;
         state.counters["ms_per_simulated_min"] = wall * 1000.0 / (simulated / 60.0);
         state.counters["taps"] = d.Taps();
+        state.counters["worst_frame_allocs"] =
+            static_cast<double>(game->WorstFrameAllocations());
+        state.counters["worst_frame"] = static_cast<double>(game->WorstFrame());
     }
 }
 BENCHMARK(WholeRace)->Unit(benchmark::kMillisecond)->Iterations(3);
