@@ -16,6 +16,7 @@
 
 #include "support/BenchGame.h"
 #include "support/CountAllocations.h"
+#include "support/SteadyRace.h"
 
 namespace {
 
@@ -26,21 +27,16 @@ using Game = BenchSupport::BenchGame;
 
 void SteadyRaceFrame(benchmark::State& state) {
     Game game;
-    if (!game.driver.RunUntil([] { return GameData::GameSubState == GameData::SubStateRacing; },
-                              20)) {
+    if (!BenchSupport::StartRacing(game)) {
         state.SkipWithError("the race did not start");
         return;
     }
     std::size_t allocations = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
-        if (RaceDriver::Position(RaceDriver::Player).z > 30.0f) {
+        if (BenchSupport::RunnersNearBoards()) {
             state.PauseTiming();
-            for (int no = 0; no < RaceDriver::RunnerCount; ++no) {
-                Transform& t = RaceDriver::RunnerObject(no).GetTransform();
-                t.SetPosition({t.Position().x, 0.0f, 0.0f});
-            }
-            game.Frame();
+            BenchSupport::PutRunnersBack(game);
             state.ResumeTiming();
         }
         const std::size_t before = BenchSupport::AllocationCount();
