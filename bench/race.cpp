@@ -80,8 +80,7 @@ void WholeRace(benchmark::State& state) {
         state.counters["simulated_s"] = simulated;
         state.counters["ms_per_simulated_min"] = wall * 1000.0 / (simulated / 60.0);
         state.counters["taps"] = d.Taps();
-        state.counters["worst_frame_allocs"] =
-            static_cast<double>(game->WorstFrameAllocations());
+        state.counters["worst_frame_allocs"] = static_cast<double>(game->WorstFrameAllocations());
         state.counters["worst_frame"] = static_cast<double>(game->WorstFrame());
     }
 }

@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
             if (BenchSupport::RunnersNearBoards()) BenchSupport::PutRunnersBack(game);
             const auto start = std::chrono::steady_clock::now();
             game.Frame();
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                           .count();
+            seconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         std::printf("frames=%ld wall_us_per_frame=%.3f\n", frames,
                     frames ? seconds * 1e6 / static_cast<double>(frames) : 0.0);

@@ -41,14 +41,14 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
-#include "engine/core/ScratchPool.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/ScratchPool.h"
 #include "engine/loop/DelayedCalls.h"
 #include "engine/loop/TaskScheduler.h"
 #include "engine/loop/Time.h"

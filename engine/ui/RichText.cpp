@@ -1,8 +1,8 @@
 #include "engine/ui/RichText.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
-#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -154,8 +154,9 @@ void ParseRichText(std::string_view text, bool rich, bool bold, std::vector<Styl
         const StyleKey key{bold || boldDepth > 0, hasColor,
                            hasColor ? c.r : 0.0f, hasColor ? c.g : 0.0f,
                            hasColor ? c.b : 0.0f, hasColor ? c.a : 0.0f};
-        auto it = std::lower_bound(known.begin(), known.end(), key,
-                                   [](const auto& entry, const StyleKey& k) { return entry.first < k; });
+        auto it =
+            std::lower_bound(known.begin(), known.end(), key,
+                             [](const auto& entry, const StyleKey& k) { return entry.first < k; });
         if (it == known.end() || key < it->first) {  // equivalence, as an ordered map has it
             it = known.insert(it, {key, static_cast<std::uint32_t>(styles.size())});
             styles.push_back({std::get<0>(key), hasColor, hasColor ? c : Color()});
