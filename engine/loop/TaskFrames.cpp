@@ -12,6 +12,15 @@
 #endif
 
 namespace Engine::TaskFrames {
+
+#ifdef TR_FRAMES_UNPOOLED
+void* Allocate(std::size_t size) {
+    return ::operator new(size);
+}
+void Release(void* frame, std::size_t) noexcept {
+    ::operator delete(frame);
+}
+#else
 namespace {
 
 constexpr std::size_t Granule = 64;
@@ -38,14 +47,6 @@ std::size_t ClassOf(std::size_t size) {
 
 }  // namespace
 
-#ifdef TR_FRAMES_UNPOOLED
-void* Allocate(std::size_t size) {
-    return ::operator new(size);
-}
-void Release(void* frame, std::size_t) noexcept {
-    ::operator delete(frame);
-}
-#else
 void* Allocate(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (size == 0 || c >= Classes) return ::operator new(size);
