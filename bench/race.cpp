@@ -6,7 +6,8 @@
 //                    per frame (the goal is none).
 //   WholeRace        from launch to the start of the second race: start-up, fade-in,
 //                    countdown, five boards solved by taps, the result screen, its button and
-//                    the fade; reports wall milliseconds per simulated minute.
+//                    the fade; reports wall milliseconds per simulated minute and the heap
+//                    allocations of its worst frame after the first (the goal is none).
 //
 // Measure a Release build with TR_SANITIZE=OFF (see the README).
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 
 #include "support/BenchGame.h"
 #include "support/CountAllocations.h"
+#include "support/SteadyRace.h"
 
 namespace {
 
@@ -25,21 +27,16 @@ using Game = BenchSupport::BenchGame;
 
 void SteadyRaceFrame(benchmark::State& state) {
     Game game;
-    if (!game.driver.RunUntil([] { return GameData::GameSubState == GameData::SubStateRacing; },
-                              20)) {
+    if (!BenchSupport::StartRacing(game)) {
         state.SkipWithError("the race did not start");
         return;
     }
     std::size_t allocations = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
-        if (RaceDriver::Position(RaceDriver::Player).z > 30.0f) {
+        if (BenchSupport::RunnersNearBoards()) {
             state.PauseTiming();
-            for (int no = 0; no < RaceDriver::RunnerCount; ++no) {
-                Transform& t = RaceDriver::RunnerObject(no).GetTransform();
-                t.SetPosition({t.Position().x, 0.0f, 0.0f});
-            }
-            game.Frame();
+            BenchSupport::PutRunnersBack(game);
             state.ResumeTiming();
         }
         const std::size_t before = BenchSupport::AllocationCount();
@@ -83,6 +80,8 @@ void WholeRace(benchmark::State& state) {
         state.counters["simulated_s"] = simulated;
         state.counters["ms_per_simulated_min"] = wall * 1000.0 / (simulated / 60.0);
         state.counters["taps"] = d.Taps();
+        state.counters["worst_frame_allocs"] = static_cast<double>(game->WorstFrameAllocations());
+        state.counters["worst_frame"] = static_cast<double>(game->WorstFrame());
     }
 }
 BENCHMARK(WholeRace)->Unit(benchmark::kMillisecond)->Iterations(3);

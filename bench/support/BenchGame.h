@@ -3,6 +3,7 @@
 // each time, a private preference store and the tests' race driver.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "src/GameState.h"
 #include "src/GameTypes.h"
+#include "src/HeapCounter.h"
 #include "support/GameModules.h"
 #include "support/TempFolder.h"
 
@@ -49,7 +51,20 @@ public:
     BenchGame(const BenchGame&) = delete;
     BenchGame& operator=(const BenchGame&) = delete;
 
-    void Frame() { loop.RunFrame(loop.HeadlessStep()); }
+    // One frame; counts its heap allocations when the program counts them
+    // (support/CountAllocations.h).
+    void Frame() {
+        const std::uint64_t before = HeapCounter::Count();
+        loop.RunFrame(loop.HeadlessStep());
+        const std::uint64_t made = HeapCounter::Count() - before;
+        if (++_frames > 1 && made > _worst) {
+            _worst = made;
+            _worstFrame = _frames;
+        }
+    }
+    // The most allocations of one frame after the first, and which frame (from 1) made them.
+    std::uint64_t WorstFrameAllocations() const { return _worst; }
+    std::uint64_t WorstFrame() const { return _worstFrame; }
 
     Engine::World world;
     Engine::FrameLoop loop{world};
@@ -59,6 +74,9 @@ public:
 
 private:
     TestSupport::TempFolder _prefs{"bench-race"};
+    std::uint64_t _frames = 0;
+    std::uint64_t _worst = 0;
+    std::uint64_t _worstFrame = 0;
 };
 
 }  // namespace BenchSupport

@@ -5,24 +5,22 @@
 #include "engine/core/Slots.h"
 
 namespace Engine {
-namespace {
 
-struct Slot {
-    Entity* entity = nullptr;
-    std::uint32_t generation = 0;
-};
-
-struct Table {
+struct Entity::Table {
     SlotTable<Slot> slots;  // index 0 is never valid
     std::size_t live = 0;
 };
 
-Table& GetTable() {
+Entity::Table& Entity::GetTable() {
     static Table table;
     return table;
 }
 
-}  // namespace
+void Entity::PublishSlots() {
+    const Table& t = GetTable();
+    s_slots = t.slots.Data();
+    s_slotCount = t.slots.Size();
+}
 
 Entity::Entity() {
     Table& t = GetTable();
@@ -32,6 +30,7 @@ Entity::Entity() {
     slot.entity = this;
     _handle = {index, slot.generation};
     ++t.live;
+    PublishSlots();  // the records may have moved
 }
 
 Entity::~Entity() {
@@ -40,14 +39,6 @@ Entity::~Entity() {
     slot.entity = nullptr;
     t.slots.Free(_handle.index);
     --t.live;
-}
-
-Entity* Entity::Resolve(Handle handle) {
-    if (handle.generation == 0) return nullptr;
-    const Table& t = GetTable();
-    if (!t.slots.Contains(handle.index)) return nullptr;
-    const Slot& slot = t.slots[handle.index];
-    return slot.generation == handle.generation ? slot.entity : nullptr;
 }
 
 std::size_t Entity::LiveCount() {

@@ -39,7 +39,26 @@ public:
     static std::size_t LiveCount();
 
 private:
+    struct Slot {
+        Entity* entity = nullptr;
+        std::uint32_t generation = 0;
+    };
+    // The slot table's records as of the last change (Handle.cpp owns the table): Resolve
+    // runs for every link followed, hundreds of times a frame, and stays a few inlined loads.
+    static inline const Slot* s_slots = nullptr;
+    static inline std::uint32_t s_slotCount = 0;
+    struct Table;
+    static Table& GetTable();
+    static void PublishSlots();
+
     Handle _handle;
 };
+
+inline Entity* Entity::Resolve(Handle handle) {
+    // Slot 0 is reserved with generation 0, which no handle that is not none carries.
+    if (handle.generation == 0 || handle.index >= s_slotCount) return nullptr;
+    const Slot& slot = s_slots[handle.index];
+    return slot.generation == handle.generation ? slot.entity : nullptr;
+}
 
 }  // namespace Engine

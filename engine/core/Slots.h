@@ -54,6 +54,9 @@ public:
 
     // Whether the index names a slot of the table (0, reserved, never does).
     bool Contains(std::uint32_t index) const { return index != 0 && index < _records.size(); }
+    // Every slot's record, the reserved one first; valid until the next Take.
+    const Record* Data() const { return _records.data(); }
+    std::uint32_t Size() const { return static_cast<std::uint32_t>(_records.size()); }
     Record& operator[](std::uint32_t index) { return _records[index]; }
     const Record& operator[](std::uint32_t index) const { return _records[index]; }
     // Every slot but the reserved one, freed ones included.

@@ -18,13 +18,15 @@ std::vector<std::function<void()>>& BeforeFirstSceneLoadHooks() {
 }
 
 // Sorts by execution order, ties in creation order, looking each class's order up once per
-// component rather than at every comparison (a scene's activation sorts hundreds).
+// component rather than at every comparison (a scene's activation sorts hundreds). Creation
+// numbers are unique, so a plain sort gives the stable order without a stable sort's buffer;
+// `keyed` is scratch.
 template <class T>
-void SortByExecutionOrder(std::vector<T*>& items) {
-    std::vector<std::pair<int, T*>> keyed;
+void SortByExecutionOrder(std::vector<T*>& items, std::vector<std::pair<int, T*>>& keyed) {
+    keyed.clear();
     keyed.reserve(items.size());
     for (T* item : items) keyed.emplace_back(item->ExecutionOrder(), item);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second->Sequence() < b.second->Sequence();
     });
     for (std::size_t i = 0; i < items.size(); ++i) items[i] = keyed[i].second;
@@ -75,11 +77,12 @@ private:
         if (_iterating > 0 || (_pending.empty() && !_holes)) return;
         if (_holes) std::erase(_list, nullptr);
         std::sort(_pending.begin(), _pending.end(), Before);
-        std::vector<Behaviour*> merged;
-        merged.reserve(_list.size() + _pending.size());
+        // Into the list of the merge before, which keeps its capacity from one to the next.
+        _merged.clear();
+        _merged.reserve(_list.size() + _pending.size());
         std::merge(_list.begin(), _list.end(), _pending.begin(), _pending.end(),
-                   std::back_inserter(merged), Before);
-        _list.swap(merged);
+                   std::back_inserter(_merged), Before);
+        _list.swap(_merged);
         _pending.clear();
         _holes = false;
         for (std::size_t i = 0; i < _list.size(); ++i)
@@ -88,6 +91,7 @@ private:
 
     std::vector<Behaviour*> _list;
     std::vector<Behaviour*> _pending;
+    std::vector<Behaviour*> _merged;
     bool _holes = false;
     int _iterating = 0;
 };
@@ -177,7 +181,8 @@ Scene& World::ActivateScene(std::unique_ptr<Scene> staged) {
             return true;
         });
     for (Component* c : components) c->_sequence = _nextSequence++;  // scene order
-    SortByExecutionOrder(components);
+    std::vector<std::pair<int, Component*>> keyed;
+    SortByExecutionOrder(components, keyed);
     std::vector<Handle> handles;
     handles.reserve(components.size());
     for (Component* c : components) handles.push_back(c->GetHandle());
@@ -229,11 +234,11 @@ void World::OnAttached(Component& component) {
     component._sequence = _nextSequence++;
     SceneObject& owner = component.Owner();
     if (!owner.GetScene().IsLive() || !owner.ActiveInHierarchy()) return;
-    std::vector<Handle> one{component.GetHandle()};
-    ActivateAll(one);
+    const Handle one = component.GetHandle();
+    ActivateAll({&one, 1});
 }
 
-void World::ActivateAll(const std::vector<Handle>& components) {
+void World::ActivateAll(std::span<const Handle> components) {
     for (Handle h : components) {
         auto* c = static_cast<Component*>(Entity::Resolve(h));
         if (!c || c->_destroying || !c->Owner().ActiveInHierarchy()) continue;
@@ -274,24 +279,24 @@ void World::Forget(Behaviour& behaviour) {
 
 void World::OnActivityChanged(SceneObject& root, bool nowActive) {
     if (!root.GetScene().IsLive()) return;
+    // Every handle collected is a live entity's, so a list with room for all never grows.
+    auto handles = _handleScratch.Take(Entity::LiveCount());
     if (nowActive) {
-        std::vector<Handle> handles;
         root.VisitDepthFirst(false, [&](const SceneObject& o) {
-            for (const auto& c : o.Components()) handles.push_back(c->GetHandle());
+            for (const auto& c : o.Components()) handles->push_back(c->GetHandle());
             return true;
         });
-        ActivateAll(handles);
+        ActivateAll(*handles);
         return;
     }
     // Everything below that was active through this object goes inactive now.
-    std::vector<Handle> handles;
     auto collect = [&](auto& self, const SceneObject& o) -> void {
-        for (const auto& c : o.Components()) handles.push_back(c->GetHandle());
+        for (const auto& c : o.Components()) handles->push_back(c->GetHandle());
         for (Transform* child : o.GetTransform().Children())
             if (child->Owner().ActiveSelf()) self(self, child->Owner());
     };
     collect(collect, root);
-    for (Handle h : handles) {
+    for (Handle h : *handles) {
         auto* c = static_cast<Component*>(Entity::Resolve(h));
         if (!c) continue;
         if (c->_enableHooked) Disable(*c);
@@ -360,20 +365,20 @@ void World::DestroyNow(SceneObject& object) {
     if (object.ActiveInHierarchy() && object.GetScene().IsLive()) OnActivityChanged(object, false);
     if (!Entity::Resolve(handle) || object._destroying) return;
 
-    std::vector<SceneObject*> subtree;
+    auto subtree = _objectScratch.Take(Entity::LiveCount());
     object.VisitDepthFirst(true, [&](const SceneObject& o) {
-        subtree.push_back(const_cast<SceneObject*>(&o));
+        subtree->push_back(const_cast<SceneObject*>(&o));
         return true;
     });
-    for (SceneObject* o : subtree) o->_destroying = true;
-    for (SceneObject* o : subtree)
+    for (SceneObject* o : *subtree) o->_destroying = true;
+    for (SceneObject* o : *subtree)
         for (const auto& c : o->Components()) DestroyNow(*c, false);
 
     Transform& t = object.GetTransform();
     auto& siblings = t.SiblingList();
     siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
     // Deepest first: an object is deleted after everything below it.
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    for (auto it = subtree->rbegin(); it != subtree->rend(); ++it) {
         Scene& scene = (*it)->GetScene();
         scene.Take(**it).reset();
     }
@@ -383,18 +388,20 @@ void World::DestroyNow(SceneObject& object) {
 
 void World::RunStarts() {
     if (_startQueue.empty()) return;
-    std::vector<Handle> queue;
-    queue.swap(_startQueue);
-    std::vector<Behaviour*> due;
-    for (Handle h : queue)
+    const std::size_t live = Entity::LiveCount();
+    auto queue = _handleScratch.Take(live);
+    queue->swap(_startQueue);
+    auto due = _behaviourScratch.Take(live);
+    for (Handle h : *queue)
         if (auto* b = static_cast<Behaviour*>(Entity::Resolve(h))) {
             b->_startQueued = false;
-            if (!b->_started && b->_enableHooked) due.push_back(b);
+            if (!b->_started && b->_enableHooked) due->push_back(b);
         }
-    SortByExecutionOrder(due);
-    std::vector<Handle> handles;
-    for (Behaviour* b : due) handles.push_back(b->GetHandle());
-    for (Handle h : handles) {
+    auto keyed = _keyedScratch.Take(due->size());
+    SortByExecutionOrder(*due, *keyed);
+    auto handles = _handleScratch.Take(live);
+    for (Behaviour* b : *due) handles->push_back(b->GetHandle());
+    for (Handle h : *handles) {
         auto* b = static_cast<Behaviour*>(Entity::Resolve(h));
         if (!b || b->_started || !b->_enableHooked) continue;  // disabled by an earlier Start
         b->_started = true;

@@ -41,12 +41,15 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/ScratchPool.h"
 #include "engine/loop/DelayedCalls.h"
 #include "engine/loop/TaskScheduler.h"
 #include "engine/loop/Time.h"
@@ -177,7 +180,7 @@ private:
     void OnAttached(Component& component);
     void Forget(Behaviour& behaviour);  // a behaviour being deleted leaves every list
     void OnActivityChanged(SceneObject& root, bool nowActive);
-    void ActivateAll(const std::vector<Handle>& components);
+    void ActivateAll(std::span<const Handle> components);
     void Awaken(Component& component);
     void Enable(Component& component);
     void Disable(Component& component);
@@ -214,6 +217,10 @@ private:
     std::unique_ptr<BehaviourList> _behaviours;
     std::vector<Handle> _startQueue;
     std::vector<Handle> _pendingDestroy;
+    ScratchPool<Handle> _handleScratch;
+    ScratchPool<SceneObject*> _objectScratch;
+    ScratchPool<Behaviour*> _behaviourScratch;
+    ScratchPool<std::pair<int, Behaviour*>> _keyedScratch;
     std::uint64_t _nextSequence = 1;
     bool _firstSceneActivated = false;
     std::vector<PartSlot> _parts;

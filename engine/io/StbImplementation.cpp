@@ -4,9 +4,11 @@
 #include "engine/io/ContentLimits.h"
 
 // PNG is the only picture format content uses; the other decoders are left out rather than
-// exposed to outside files.
+// exposed to outside files, and so are the float pictures (HDR) and their conversions. Of the
+// writer's encoders only PNG is called (screenshots); the game's link drops the others.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_NO_LINEAR
 #define STBI_MAX_DIMENSIONS (Engine::Limits::ImageSide)
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION

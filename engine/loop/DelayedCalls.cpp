@@ -24,7 +24,11 @@ void DelayedCalls::RunDue() {
         auto* target = static_cast<Component*>(Entity::Resolve(call.owner));
         if (!target) continue;
         const OperationInfo* op = call.operation;  // _calls may grow during the call
-        GuardedCall(*target, op->name + " (delayed call)", [&] { op->call(*target); });
+        // The label is put together only when the call fails.
+        const auto run = [&] { op->call(*target); };
+        Detail::Guard(run, [&](std::exception_ptr e) {
+            ReportFailure(*target, op->name + " (delayed call)", e);
+        });
     }
     std::erase_if(_calls, [](const Call& c) { return !c.live; });
 }

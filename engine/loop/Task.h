@@ -11,11 +11,13 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
 
 #include "engine/core/Slots.h"
+#include "engine/loop/TaskFrames.h"
 
 namespace Engine {
 
@@ -88,6 +90,12 @@ inline HandleAwaiter operator co_await(TaskHandle handle) {
 enum class WaitKind : std::uint8_t { None, Frame, Seconds, UnscaledSeconds, Task };
 
 struct TaskPromise {
+    // Coroutine frames come from TaskFrames' free lists.
+    static void* operator new(std::size_t size) { return TaskFrames::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+        TaskFrames::Release(frame, size);
+    }
+
     Task get_return_object() {
         return Task(std::coroutine_handle<TaskPromise>::from_promise(*this));
     }

@@ -243,7 +243,9 @@ bool Canvas::Space(UiSpace& space) const {
 // --- frame work -----------------------------------------------------------------------------
 
 void Canvas::Layout() {
-    if (IsRoot()) Fit();
+    // Only screen-space roots fit the screen; the mode is checked first, as the root walk up
+    // the parents costs a component search per ancestor.
+    if (renderMode == CanvasRenderMode::ScreenSpace && IsRoot()) Fit();
 }
 
 void Canvas::DrawUi(UiBatch& batch) {

@@ -1,11 +1,12 @@
 #include "engine/ui/RichText.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
-#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -135,12 +136,17 @@ void ParseRichText(std::string_view text, bool rich, bool bold, std::vector<Styl
     styles.clear();
     styles.push_back({bold, false, {}});
     int boldDepth = 0;
-    std::vector<Color> colorStack;  // open <color> tags
     std::uint32_t current = 0;
-    // Styles by their contents, so that a text of many tags is not a search of every style
-    // at every tag.
+    // Kept from one parse to the next, so that parsing a label's new text allocates nothing
+    // once these have grown to the texts' needs (labels are parsed on the frame's thread).
+    static std::vector<Color> colorStack;  // open <color> tags
+    // Styles by their contents, sorted, so that a text of many tags is not a search of every
+    // style at every tag.
     using StyleKey = std::tuple<bool, bool, float, float, float, float>;
-    std::map<StyleKey, std::uint32_t> known{{StyleKey{bold, false, 0, 0, 0, 0}, 0}};
+    static std::vector<std::pair<StyleKey, std::uint32_t>> known;
+    colorStack.clear();
+    known.clear();
+    known.push_back({StyleKey{bold, false, 0, 0, 0, 0}, 0});
 
     const auto restyle = [&] {
         const bool hasColor = !colorStack.empty();
@@ -148,8 +154,13 @@ void ParseRichText(std::string_view text, bool rich, bool bold, std::vector<Styl
         const StyleKey key{bold || boldDepth > 0, hasColor,
                            hasColor ? c.r : 0.0f, hasColor ? c.g : 0.0f,
                            hasColor ? c.b : 0.0f, hasColor ? c.a : 0.0f};
-        const auto [it, added] = known.try_emplace(key, static_cast<std::uint32_t>(styles.size()));
-        if (added) styles.push_back({std::get<0>(key), hasColor, hasColor ? c : Color()});
+        auto it =
+            std::lower_bound(known.begin(), known.end(), key,
+                             [](const auto& entry, const StyleKey& k) { return entry.first < k; });
+        if (it == known.end() || key < it->first) {  // equivalence, as an ordered map has it
+            it = known.insert(it, {key, static_cast<std::uint32_t>(styles.size())});
+            styles.push_back({std::get<0>(key), hasColor, hasColor ? c : Color()});
+        }
         current = it->second;
     };
 

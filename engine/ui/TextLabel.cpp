@@ -15,6 +15,12 @@ std::vector<Handle>& Changed() {
     static std::vector<Handle> changed;
     return changed;
 }
+// The characters of the text being laid out: only the layout reads them, so one list serves
+// every label, and a label's new, longer text does not grow a list of its own.
+std::vector<StyledChar>& Characters() {
+    static std::vector<StyledChar> chars;
+    return chars;
+}
 }  // namespace
 
 void TextLabel::Register(TypeRegistry& registry) {
@@ -131,7 +137,8 @@ void TextLabel::Refresh(float pixelScale, const Rect& area) {
         _layout.quads.clear();
         return;
     }
-    ParseRichText(_text, _richText, _fontStyle == FontStyle::Bold, _chars, _styles);
+    std::vector<StyledChar>& chars = Characters();
+    ParseRichText(_text, _richText, _fontStyle == FontStyle::Bold, chars, _styles);
     FontFace* bold = nullptr;
     for (const TextStyle& s : _styles)
         if (s.bold) {
@@ -146,7 +153,7 @@ void TextLabel::Refresh(float pixelScale, const Rect& area) {
     settings.verticalOverflow = _verticalOverflow;
     settings.lineSpacing = _lineSpacing;
     settings.area = area;
-    LayoutText(_chars, _styles, *face, bold, settings, _layout);
+    LayoutText(chars, _styles, *face, bold, settings, _layout);
 }
 
 const TextLayoutResult& TextLabel::Layout() {

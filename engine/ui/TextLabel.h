@@ -88,8 +88,7 @@ private:
     Rect _laidOutArea;
     int _laidOutBake = 0;
     float _pixelScale = 1.0f;
-    std::vector<StyledChar> _chars;
-    std::vector<TextStyle> _styles;
+    std::vector<TextStyle> _styles;  // the quads' styles, for drawing
     TextLayoutResult _layout;
 };
 

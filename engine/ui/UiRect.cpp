@@ -39,9 +39,12 @@ void SyncBelow(UiRect& rect) {
 }  // namespace
 
 UiRect* UiRect::Of(const SceneObject& object) {
+    // By the type's identity: type_info's == compares the names with strcmp, and this runs
+    // for every rectangle's parent in every layout. The class is final and only the engine,
+    // linked once into the program, makes one, so its type_info is one object.
     for (const auto& c : object.Components()) {
         const Component& component = *c;
-        if (typeid(component) == typeid(UiRect)) return static_cast<UiRect*>(c.get());
+        if (&typeid(component) == &typeid(UiRect)) return static_cast<UiRect*>(c.get());
     }
     return nullptr;
 }

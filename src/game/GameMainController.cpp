@@ -14,7 +14,6 @@
 
 namespace Game {
 
-using Fwk::Utility::ItemName;
 using Fwk::Utility::Report;
 using Fwk::Utility::Require;
 
@@ -54,10 +53,10 @@ Engine::Task GameMainController::WaitFadeToInit() {
 // One missing runner or column is reported and skipped; the rest of the scene is still reset.
 void GameMainController::ResetRace() {
     for (std::size_t i = 0; i < ctlCharacterMoves.size(); ++i)
-        if (auto* runner = Report(ctlCharacterMoves[i], *this, ItemName("ctlCharacterMoves", i)))
+        if (auto* runner = Report(ctlCharacterMoves[i], *this, "ctlCharacterMoves", i))
             runner->Init();
     for (std::size_t i = 0; i < ctlBoardColumns.size(); ++i)
-        if (auto* column = Report(ctlBoardColumns[i], *this, ItemName("ctlBoardColumns", i)))
+        if (auto* column = Report(ctlBoardColumns[i], *this, "ctlBoardColumns", i))
             column->InitAnimator();
     Require(ctlUi, *this, "ctlUi").InitResult();
 }

@@ -43,4 +43,13 @@ T* Report(const Engine::Link<T>& link, const Engine::Component& owner, std::stri
 // The field name of a list entry: "ctlCharacterMoves[3]".
 std::string ItemName(std::string_view list, std::size_t index);
 
+// Report for an entry of a list field, whose name ("list[index]") is put together only when
+// the link is missing: resets walk these lists in frames the player sees.
+template <class T>
+T* Report(const Engine::Link<T>& link, const Engine::Component& owner, std::string_view list,
+          std::size_t index) {
+    if (T* target = link.TryGet()) return target;
+    return Report(link, owner, ItemName(list, index));
+}
+
 }  // namespace Fwk::Utility

@@ -74,6 +74,47 @@ TEST_F(LifecycleTest, DeactivationDisablesAndActivationEnablesAgain) {
     EXPECT_EQ(Take(), (Lines{"r.OnDisable", "r.OnEnable"}));  // no second Awake
 }
 
+// A hook that switches other objects on or off while a subtree is being switched: each
+// switch walks its own subtree, and the outer one carries on with the rest of its own.
+class Switcher : public Recorder {
+public:
+    using Recorder::Recorder;
+    SceneObject* onDisable = nullptr;  // activated from OnDisable
+    SceneObject* onEnable = nullptr;   // deactivated from OnEnable
+
+protected:
+    void OnDisable() override {
+        Recorder::OnDisable();
+        if (onDisable) onDisable->SetActive(true);
+    }
+    void OnEnable() override {
+        Recorder::OnEnable();
+        if (onEnable) onEnable->SetActive(false);
+    }
+};
+
+TEST_F(LifecycleTest, HooksThatSwitchOtherObjectsNestInsideASwitch) {
+    SceneObject& board = Make("board");
+    SceneObject& banner = Make("banner");
+    SceneObject& hud = Make("hud");
+    banner.SetActive(false);
+    Switcher& s = Make("switcher", &board).AddComponent<Switcher>("s");
+    Make("after", &board).AddComponent<Recorder>("after");
+    banner.AddComponent<Recorder>("banner");
+    Make("inner", &banner).AddComponent<Recorder>("inner");
+    hud.AddComponent<Recorder>("hud");
+    Take();
+    s.onDisable = &banner;
+    s.onEnable = &hud;
+
+    board.SetActive(false);
+    EXPECT_EQ(Take(), (Lines{"s.OnDisable", "banner.Awake", "banner.OnEnable", "inner.Awake",
+                             "inner.OnEnable", "after.OnDisable"}));
+    board.SetActive(true);
+    EXPECT_EQ(Take(), (Lines{"s.OnEnable", "hud.OnDisable", "after.OnEnable"}));
+    s.onDisable = s.onEnable = nullptr;  // the world's end disables it after the others go
+}
+
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     SceneObject& o = Make("o");
     Recorder& r = o.AddComponent<Recorder>();

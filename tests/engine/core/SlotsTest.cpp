@@ -1,8 +1,10 @@
 // The slot table behind handles, frame tasks and tweens.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Slots.h"
 
 using namespace Engine;
@@ -12,6 +14,8 @@ namespace {
 struct Record {
     bool alive = false;
 };
+
+struct Probe : Entity {};
 
 TEST(SlotTable, NeverHandsOutSlotZeroAndReusesFreedSlots) {
     SlotTable<Record> table;
@@ -47,6 +51,27 @@ TEST(NextGeneration, SkipsZero) {
     EXPECT_EQ(NextGeneration(0), 1u);
     EXPECT_EQ(NextGeneration(7), 8u);
     EXPECT_EQ(NextGeneration(0xFFFFFFFFu), 1u);
+}
+
+// Handles resolve through the entity table's records, which move as the table grows.
+TEST(EntityHandles, ResolveWhileTheTableGrowsAndStopOnceTheEntityIsGone) {
+    auto first = std::make_unique<Probe>();
+    const Handle handle = first->GetHandle();
+    std::vector<std::unique_ptr<Probe>> more;
+    for (int i = 0; i < 5000; ++i) more.push_back(std::make_unique<Probe>());
+    EXPECT_EQ(Entity::Resolve(handle), first.get());
+    EXPECT_EQ(Entity::Resolve(more.back()->GetHandle()), more.back().get());
+
+    first.reset();
+    EXPECT_EQ(Entity::Resolve(handle), nullptr);
+    const auto reuser = std::make_unique<Probe>();  // takes the slot just freed
+    ASSERT_EQ(reuser->GetHandle().index, handle.index);
+    EXPECT_EQ(Entity::Resolve(handle), nullptr) << "a stale handle stays stale in a reused slot";
+    EXPECT_EQ(Entity::Resolve(reuser->GetHandle()), reuser.get());
+
+    EXPECT_EQ(Entity::Resolve(Handle{}), nullptr);
+    EXPECT_EQ(Entity::Resolve(Handle{0, 1}), nullptr) << "slot 0 is reserved";
+    EXPECT_EQ(Entity::Resolve(Handle{1u << 30, 1}), nullptr) << "beyond the table";
 }
 
 }  // namespace
