@@ -72,8 +72,9 @@ TEST(KillTest, TheBalanceFileAlwaysReadsAndNeverFallsBelowAConfirmedPayout) {
         }
         const auto store = nlohmann::json::parse(text, nullptr, false);
         ASSERT_TRUE(store.is_object()) << "the file does not read: " << text;
-        ASSERT_TRUE(store.contains("Money") && store["Money"].is_number_integer()) << text;
-        const long long money = store["Money"].get<long long>();
+        // Other keys (the first carry's hand) can be saved before the first payout.
+        ASSERT_TRUE(!store.contains("Money") || store["Money"].is_number_integer()) << text;
+        const long long money = store.value("Money", 0LL);
         EXPECT_GE(money, confirmed) << "the balance went back";
         confirmed = std::max(confirmed, money);  // what the next launch starts from
     }
