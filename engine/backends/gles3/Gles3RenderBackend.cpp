@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -112,8 +114,16 @@ void Gles3RenderBackend::QueryMultisampling() {
     _sampleCounts.clear();
     if (glGetError() == GL_NO_ERROR)
         for (const GLint n : counts)
-            if (n > 1) _sampleCounts.push_back(n);
+            if (n > 1 && n <= SamplesCap()) _sampleCounts.push_back(n);
     std::sort(_sampleCounts.begin(), _sampleCounts.end(), std::greater<>());
+}
+
+// TR_MAX_SAMPLES caps the samples the GPU is taken to offer, for drivers that cannot be
+// trusted with multisampling: llvmpipe under qemu-user crashes on it (tools/test-arm64).
+int Gles3RenderBackend::SamplesCap() {
+    const char* text = std::getenv("TR_MAX_SAMPLES");
+    const int cap = text ? std::atoi(text) : 0;
+    return cap >= 1 ? cap : std::numeric_limits<int>::max();
 }
 
 void Gles3RenderBackend::SceneProgram::Load(const char* name, const char* vertex,
@@ -344,8 +354,10 @@ void Gles3RenderBackend::BeginFrame(const FrameSetup& setup) {
         _limitWanted = setup.samples;
         _samplesLimit.clear();
         if (_samples < setup.samples) {
-            _samplesLimit =
-                _sampleCounts.empty() ? "the GPU offers no multisampling" : "the GPU offers";
+            _samplesLimit = !_sampleCounts.empty() ? "the GPU offers"
+                            : SamplesCap() < std::numeric_limits<int>::max()
+                                ? "TR_MAX_SAMPLES allows none"
+                                : "the GPU offers no multisampling";
             for (std::size_t i = 0; i < _sampleCounts.size(); ++i)
                 _samplesLimit += (i ? ", " : " ") + std::to_string(_sampleCounts[i]) + "x";
         }

@@ -92,6 +92,7 @@ private:
     void EnsurePicture(bool depth);
     // The window's colour format and the sample counts the GPU offers for it.
     void QueryMultisampling();
+    static int SamplesCap();
     // Samples per pixel for `wanted`: the most the GPU offers up to it, 1 for none.
     int SamplesFor(int wanted) const;
     // The scene's target bound and cleared to the background, before its first draw.

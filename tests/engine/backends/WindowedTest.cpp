@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <thread>
 
 #include "engine/backends/ImageFile.h"
@@ -201,6 +202,9 @@ struct SamplesCase {
     const char* name;
     int wanted;
 };
+void PrintTo(const SamplesCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WindowedSamples : public Windowed, public testing::WithParamInterface<SamplesCase> {};
 
