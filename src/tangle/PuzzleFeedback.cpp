@@ -61,7 +61,7 @@ void PuzzleFeedback::Collect() {
     const Engine::Transform* row = _pieces.front().object->GetTransform().Parent();
     if (!row) return;
     for (Engine::Transform* child : row->Children()) {
-        if (child->Owner().name.find("Cube") == std::string::npos) continue;
+        if (!RopeGameController::IsSlot(child->Owner())) continue;
         if (const auto* mesh = child->Owner().GetComponent<Engine::MeshRenderer>())
             _slots.push_back({child->Owner(), mesh->material.color});
     }

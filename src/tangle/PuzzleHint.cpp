@@ -102,7 +102,7 @@ bool PuzzleHint::ChooseMove(Engine::SceneObject*& piece, Engine::SceneObject*& s
     if (!piece || !piece->GetTransform().Parent()) return false;
     for (Engine::Transform* t : piece->GetTransform().Parent()->Children()) {
         Engine::SceneObject& o = t->Owner();
-        if (o.name.find("Cube") == std::string::npos || !o.ActiveInHierarchy()) continue;
+        if (!RopeGameController::IsSlot(o) || !o.ActiveInHierarchy()) continue;
         if (X(o) < X(*next) && (!slot || X(o) > X(*slot))) slot = &o;
     }
     return slot != nullptr;

@@ -41,6 +41,10 @@ std::optional<glm::vec3> OnPlane(const Engine::Ray& ray, glm::vec3 point, glm::v
 
 // --- lifecycle ------------------------------------------------------------------------------
 
+bool RopeGameController::IsSlot(const Engine::SceneObject& object) {
+    return Contains(object.name, "Cube");
+}
+
 void RopeGameController::Start() {
     Init();
 }
@@ -150,7 +154,7 @@ void RopeGameController::FollowPointer(Engine::SceneObject& piece) {
         float low = x, high = x;
         bool any = false;
         for (const Engine::Transform* child : row->Children()) {
-            if (!Contains(child->Owner().name, "Cube") || !child->Owner().ActiveSelf()) continue;
+            if (!IsSlot(child->Owner()) || !child->Owner().ActiveSelf()) continue;
             const float slotX = child->Position().x;
             low = any ? std::min(low, slotX) : slotX;
             high = any ? std::max(high, slotX) : slotX;
@@ -188,7 +192,7 @@ Engine::SceneObject* RopeGameController::SlotAt(glm::vec2 screenPoint) const {
     for (int i = 0; i < 8; ++i) {
         Engine::RaycastHit hit;
         if (!Engine::Physics::Raycast(ray, hit)) return nullptr;
-        if (Contains(hit.Object().name, "Cube")) return &hit.Object();
+        if (IsSlot(hit.Object())) return &hit.Object();
         ray.origin = hit.point + ray.direction * 1e-3f;
     }
     return nullptr;

@@ -70,6 +70,9 @@ public:
     static constexpr float DragStartPixels = 12.0f;  // a press that moves less is a tap
     static constexpr float DragReturnSeconds = 0.15f;
 
+    // The content contract's slots: objects named with "Cube" (see above).
+    static bool IsSlot(const Engine::SceneObject& object);
+
     // --- operations -------------------------------------------------------------------------
     // Back to Idle: no selection, no move waited for. Running tweens go on and still end with
     // their completions.

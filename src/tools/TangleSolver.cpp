@@ -47,7 +47,7 @@ std::vector<Engine::SceneObject*> TangleSolver::Slots() const {
     const auto pieces = Pieces();
     if (pieces.empty() || !pieces[0] || !pieces[0]->GetTransform().Parent()) return slots;
     for (Engine::Transform* t : pieces[0]->GetTransform().Parent()->Children())
-        if (t->Owner().name.find("Cube") != std::string::npos && t->Owner().ActiveInHierarchy())
+        if (RopeGameController::IsSlot(t->Owner()) && t->Owner().ActiveInHierarchy())
             slots.push_back(&t->Owner());
     std::sort(slots.begin(), slots.end(), [](auto* a, auto* b) { return X(a) < X(b); });
     return slots;

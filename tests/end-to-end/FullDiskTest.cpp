@@ -3,8 +3,6 @@
 // balance saved, and the first payout once the disk has room saves them all.
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <string>
 
