@@ -9,12 +9,7 @@ namespace Game {
 void ResetGameState() {
     AppMain::ResetForTests();
     Kpi::Services::ResetToLocal();
-    GameData::GameState = GameData::StateNotStarted;
-    GameData::GameSubState = GameData::SubStateReady;
-    GameData::RaceRank = 0;
-    GameData::TangleStartState = {};
-    GameData::isTangleClearForUi = false;
-    GameData::isTangleClearForPlayer = false;
+    GameData::Reset();
 }
 
 }  // namespace Game

@@ -82,11 +82,7 @@ void CharacterMoveController::SetNoneAnimation(Engine::SceneObject& obj) {
                                     std::to_string(playerNo) + " is outside 0.." +
                                     std::to_string(GameData::RunnerCount - 1));
         _hitObjParentName = parent->Owner().name;
-        ++GameData::TangleStartState[static_cast<std::size_t>(playerNo)];
-        Engine::Trace::Write(
-            "obstacle",
-            {{"runner", playerNo},
-             {"count", GameData::TangleStartState[static_cast<std::size_t>(playerNo)]}});
+        GameData::ReachObstacle(playerNo);
     }
     PlayerProcess(animeNo, obj);
     CpuProcess(animeNo, obj);
@@ -95,16 +91,14 @@ void CharacterMoveController::SetNoneAnimation(Engine::SceneObject& obj) {
 void CharacterMoveController::PlayerProcess(int animeNo, Engine::SceneObject& obj) {
     if (!isPlayer) return;
     if (animeNo == AnimationWaving) {
-        GameData::GameSubState = GameData::SubStatePlayerGoal;
-        GameData::TraceStates();
-        Engine::Trace::Write("arrival", {{"runner", playerNo}, {"rank", GameData::RaceRank}});
+        GameData::EnterSubState(GameData::SubStatePlayerGoal);
+        const int rank = GameData::Arrive(playerNo);
         UiController& ui = Fwk::Utility::Require(ctlUi, *this, "ctlUi");
-        ui.SetResultRankParts(GameData::RaceRank, playerNo, playerName);
-        ++GameData::RaceRank;
+        ui.SetResultRankParts(rank, playerNo, playerName);
         ui.StartAnimationMain();
     } else if (animeNo == AnimationNone) {
         Fwk::Utility::Require(ctlGameMain, *this, "ctlGameMain").ShowTangleGame();
-        GameData::isTangleClearForPlayer = false;
+        GameData::AwaitSolution();
         StartTask(WaitTangleClear(obj));
     }
 }
@@ -112,10 +106,8 @@ void CharacterMoveController::PlayerProcess(int animeNo, Engine::SceneObject& ob
 void CharacterMoveController::CpuProcess(int animeNo, Engine::SceneObject& obj) {
     if (isPlayer) return;
     if (animeNo == AnimationWaving) {
-        Engine::Trace::Write("arrival", {{"runner", playerNo}, {"rank", GameData::RaceRank}});
-        Fwk::Utility::Require(ctlUi, *this, "ctlUi")
-            .SetResultRankParts(GameData::RaceRank, playerNo, playerName);
-        ++GameData::RaceRank;
+        const int rank = GameData::Arrive(playerNo);
+        Fwk::Utility::Require(ctlUi, *this, "ctlUi").SetResultRankParts(rank, playerNo, playerName);
     } else if (animeNo == AnimationNone) {
         const float waitTime = Engine::Random::Range(CpuBoardWaitMin, CpuBoardWaitMax);
         Engine::Trace::Write("board_wait", {{"runner", playerNo}, {"seconds", waitTime}});

@@ -43,11 +43,7 @@ Engine::Task GameMainController::WaitFadeToInit() {
     if (GameData::GameSubState == GameData::SubStatePlayerGoal) ResetRace();
     co_await Engine::WaitFrame();
     while (Require(ctlFade, *this, "ctlFade").GetFadeFlg()) co_await Engine::WaitFrame();
-    GameData::GameState = GameData::StateRaceLive;
-    GameData::GameSubState = GameData::SubStateReady;
-    GameData::TangleStartState = {};
-    GameData::RaceRank = 0;
-    GameData::TraceStates();
+    GameData::ArmRace();
 }
 
 // One missing runner or column is reported and skipped; the rest of the scene is still reset.
@@ -67,8 +63,7 @@ void GameMainController::FadeOut() {
 }
 
 void GameMainController::Update() {
-    if (GameData::GameState == GameData::StateRaceLive && GameData::isTangleClearForPlayer) {
-        GameData::isTangleClearForPlayer = false;
+    if (GameData::TakeSolutionForPlayer()) {
         Invoke("HideTangleGame", HideBoardDelay);
     }
 }

@@ -38,9 +38,7 @@ Engine::Task PuzzleSceneController::ShowFirst() {
 }
 
 void PuzzleSceneController::Update() {
-    if (!GameData::isTangleClearForPlayer && !GameData::isTangleClearForUi) return;
-    GameData::isTangleClearForPlayer = false;
-    GameData::isTangleClearForUi = false;
+    if (!GameData::TakeSolution()) return;
     _isCleared = true;
     SetStatus("<color=#2E7D32><b>Cleared!</b></color> No rope crosses another.");
 }
@@ -56,7 +54,7 @@ void PuzzleSceneController::ShowAgain() {
 void PuzzleSceneController::ShowLayout(int layout) {
     _layout = std::clamp(layout, 1, LayoutCount);
     _isCleared = false;
-    GameData::TangleStartState[GameData::PlayerNo] = _layout;
+    GameData::SetPlayerObstacleCount(_layout);
     BoardController& board = ctlBoard.Get();
     // A move still running would go on from where the board was (a carry's target is in
     // the world), so it ends here; the layout then puts every piece in its place.

@@ -242,11 +242,7 @@ void RopeGameController::HandleTap(Engine::SceneObject* obj, glm::vec3 lift) {
     if (!obj) return;
     if (GameData::GameSubState == GameData::SubStatePlayerGoal || isDisableButton) return;
     const std::string& name = obj->name;
-    if (Contains(name, "Debug")) {
-        GameData::isTangleClearForUi = true;
-        GameData::isTangleClearForPlayer = true;
-        Engine::Trace::Write("puzzle_solved", {{"by", "Debug"}});
-    }
+    if (Contains(name, "Debug")) GameData::RaiseSolution("Debug");
     // A selected piece that was destroyed leaves nothing to carry or put back.
     if (_isSelectFlg && !_selectObj) _isSelectFlg = false;
 
@@ -345,9 +341,7 @@ bool RopeGameController::CheckClear() {
         if (i > 0 && previous > x) return false;
         previous = x;
     }
-    GameData::isTangleClearForUi = true;
-    GameData::isTangleClearForPlayer = true;
-    Engine::Trace::Write("puzzle_solved", {{"by", "order"}});
+    GameData::RaiseSolution("order");
     AudioManager::Instance()->PlaySE("excellent", 1.0f);
     isDisableButton = true;
     Invoke("EnableButton", LockSeconds);

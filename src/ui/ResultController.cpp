@@ -93,8 +93,7 @@ void ResultController::OnClickButton() {
     isDisableFlg = true;
     StartTask(ReArmButton());
     PayOut();
-    GameData::GameState = GameData::StateResultConfirmed;
-    GameData::TraceStates();
+    GameData::ConfirmResult();
     Require(ctlGameMain, *this, "ctlGameMain").FadeOut();
 }
 

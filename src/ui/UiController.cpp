@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/trace/Trace.h"
 #include "src/game/CharacterMoveController.h"
 #include "src/game/GameData.h"
 #include "src/ui/AudioManager.h"
@@ -34,15 +33,11 @@ void UiController::Start() {
 void UiController::Update() {
     if (GameData::GameState == GameData::StateRaceLive &&
         GameData::GameSubState == GameData::SubStateReady) {
-        GameData::GameSubState = GameData::SubStateCountdown;
-        GameData::TraceStates();
+        GameData::EnterSubState(GameData::SubStateCountdown);
         Require(uiStartCount, *this, "uiStartCount").SetActive(true);
         StartTask(WaitForDeactivation(uiStartCount, [this] { OnCountdownFinished(); }));
     }
-    if (GameData::GameState == GameData::StateRaceLive && GameData::isTangleClearForUi) {
-        GameData::isTangleClearForUi = false;
-        SetActive(uiClear, *this, "uiClear", true);
-    }
+    if (GameData::TakeSolutionForUi()) SetActive(uiClear, *this, "uiClear", true);
     UpdatePins();
 }
 
@@ -79,8 +74,7 @@ Engine::Task UiController::WaitForDeactivation(Engine::Link<Engine::SceneObject>
 }
 
 void UiController::OnCountdownFinished() {
-    GameData::GameSubState = GameData::SubStateRacing;
-    GameData::TraceStates();
+    GameData::EnterSubState(GameData::SubStateRacing);
     const Engine::Link<Engine::SceneObject>* runners[] = {&objPlayer01, &objPlayer02, &objPlayer03,
                                                           &objPlayer04, &objPlayer05};
     for (int i = 0; i < 5; ++i) {

@@ -33,8 +33,8 @@ protected:
     // The race under way, as after the countdown.
     void Go(std::initializer_list<const char*> runners) {
         Frame();  // first-frame hooks: every runner at its start
-        GameData::GameState = GameData::StateRaceLive;
-        GameData::GameSubState = GameData::SubStateRacing;
+        GameData::ArmRace();
+        GameData::EnterSubState(GameData::SubStateRacing);
         for (const char* r : runners) Runner(r).SetWalkingAnimation();
     }
     bool Stopped(const std::string& name) { return Runner(name).MoveAmount() == glm::vec3(0); }
@@ -56,8 +56,10 @@ TEST_P(RunnerMoveTest, RunsHalfAUnitPerFrameOnlyWhileTheRaceIsOn) {
     const MoveCase& c = GetParam();
     LoadText(TestSupport::RaceScene().Runner("Cpu", 3, 0, 0, false).Text());
     Go({"Cpu"});
-    GameData::GameState = c.state;
-    GameData::GameSubState = c.subState;
+    if (c.state == GameData::StateNotStarted) GameData::Reset();  // no transition goes back
+    GameData::EnterSubState(c.subState);
+    if (c.state == GameData::StateResultConfirmed) GameData::ConfirmResult();
+    ASSERT_EQ(GameData::GameState, c.state);
     Frames(10);
     EXPECT_FLOAT_EQ(Z("Cpu"), c.moves ? 5.0f : 0.0f);
     EXPECT_FLOAT_EQ(At("Cpu").GetTransform().Position().x, 3.0f);
@@ -276,9 +278,9 @@ TEST_P(ResetTest, InitStopsWhicheverBoardWaitIsRunningAndPutsTheRunnerBack) {
     FramesUntil([&] { return Now() - stop >= c.resetAfter; }, 30 * 30);
     ASSERT_FALSE(Opening("Board10").IsEnabled());
 
-    GameData::GameState = GameData::StateResultConfirmed;
+    GameData::ConfirmResult();
     Runner("R").Init();
-    GameData::isTangleClearForPlayer = true;  // a wait for the puzzle left running would go on
+    GameData::RaiseSolution("Debug");  // a wait for the puzzle left running would go on
     Frames(30 * 25);
     EXPECT_FALSE(Opened("Board10")) << "no wait of the last race opens it";
     EXPECT_EQ(At("R").GetTransform().Position(), glm::vec3(0));

@@ -105,9 +105,10 @@ TEST_F(GameMainTest, AConfirmedResultResetsTheSceneOnceUnderTheDarkScreenThenArm
     // A race as it ends: the runners away from their starts, a board opened, the player home.
     Runner("Player").SetNoneAnimation();
     Runner("Cpu").SetNoneAnimation();
-    GameData::GameSubState = GameData::SubStatePlayerGoal;
-    GameData::RaceRank = 2;
-    GameData::TangleStartState = {1, 0, 2, 0, 0};
+    GameData::EnterSubState(GameData::SubStatePlayerGoal);
+    for (int runner : {0, 2, 2}) GameData::ReachObstacle(runner);
+    GameData::Arrive(2);
+    GameData::Arrive(0);
     At("Player").GetTransform().SetPosition({0, 0, 29});
     At("Cpu").GetTransform().SetPosition({3, 0, 12});
     Get<Animator>("C10/Volume").SetEnabled(true);
@@ -144,8 +145,8 @@ TEST_F(GameMainTest, AMissingColumnIsReportedAndTheRestOfTheSceneIsStillReset) {
         FramesUntil([] { return GameData::GameSubState == GameData::SubStateRacing; }, 200));
     TestSupport::LogCapture log;
     Main().ctlBoardColumns.insert(Main().ctlBoardColumns.begin(), nullptr);
-    GameData::GameState = GameData::StateResultConfirmed;
-    GameData::GameSubState = GameData::SubStatePlayerGoal;
+    GameData::EnterSubState(GameData::SubStatePlayerGoal);
+    GameData::ConfirmResult();
     Get<Animator>("P10/Volume").SetEnabled(true);
     At("Player").GetTransform().SetPosition({0, 0, 29});
     Main().FadeOut();
@@ -185,7 +186,7 @@ TEST_P(FrameOrderTest, TheRunnerSeesTheSolutionBeforeTheMainControllerClearsIt) 
     const SolveCase& c = GetParam();
     LoadRace(true, !c.debugTap);
     ASSERT_GT(UntilArmed(), 0);
-    GameData::GameSubState = GameData::SubStateRacing;  // past the countdown
+    GameData::EnterSubState(GameData::SubStateRacing);  // past the countdown
     Runner("Player").SetWalkingAnimation();
     ASSERT_TRUE(FramesUntil([&] { return Stopped("Player"); }, 60));
     auto& puzzle = c.debugTap ? Get<Game::RopeGameController>("Board/Puzzle")

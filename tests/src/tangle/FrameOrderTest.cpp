@@ -38,11 +38,11 @@ private:
 // default order, one that (wrongly) runs after the puzzle.
 class ConsumerBefore : public Behaviour {
 protected:
-    void Update() override { GameData::isTangleClearForPlayer = false; }
+    void Update() override { GameData::TakeSolutionForPlayer(); }
 };
 class ConsumerAfter : public Behaviour {
 protected:
-    void Update() override { GameData::isTangleClearForPlayer = false; }
+    void Update() override { GameData::TakeSolutionForPlayer(); }
 };
 
 struct OrderCase {
@@ -70,6 +70,7 @@ TEST_P(FrameOrderTest, AFlagRaisedThisFrameIsSeenByTheFrameTasks) {
         stand.AddComponent<ConsumerAfter>();
     else
         stand.AddComponent<ConsumerBefore>();
+    GameData::ArmRace();  // the consumers take the flag only while the race is live
     Frame();
     auto& camera = FindComponent<Camera>("Cam");
     auto& game = FindComponent<RopeGameController>("Puzzle");

@@ -141,7 +141,7 @@ TEST_F(TapRulesTest, DebugRaisesTheFlagsAndTheTapGoesOnToTheOtherRules) {
     EXPECT_TRUE(Cleared());
     EXPECT_FALSE(game->IsDisableButton()) << "no lock";
     EXPECT_EQ(Playing("excellent"), 0) << "no sound";
-    GameData::isTangleClearForPlayer = GameData::isTangleClearForUi = false;
+    GameData::TakeSolution();
 
     TapAndSettle("Button1");
     TapAndSettle("DebugCube");  // a slot too: the selected piece is carried there
@@ -152,7 +152,7 @@ TEST_F(TapRulesTest, DebugRaisesTheFlagsAndTheTapGoesOnToTheOtherRules) {
 TEST_F(TapRulesTest, AtSubState50EveryTapIsIgnored) {
     Load(SmallPuzzle::Default().With({"Debug", {0, 3, 0}}));
     TapAndSettle("Button1");
-    GameData::GameSubState = GameData::SubStatePlayerGoal;
+    GameData::EnterSubState(GameData::SubStatePlayerGoal);
     for (const char* name : {"Debug", "Cube2", "Button1", "Button2"}) {
         TapAndSettle(name);
         EXPECT_FALSE(Cleared()) << name;

@@ -124,8 +124,7 @@ TEST_F(CeremonyTest, TheButtonSinksWhileHeldAndClicksOnlyWhenItCanBeUsed) {
 
 TEST_F(CeremonyTest, TheCountdownBeepsThreeTimesThenSaysGo) {
     LoadRace();
-    GameData::GameState = GameData::StateRaceLive;
-    GameData::GameSubState = GameData::SubStateReady;
+    GameData::ArmRace();
     std::vector<std::string> heard;
     std::set<const AudioSource*> counted;
     FramesUntil(

@@ -29,8 +29,8 @@ protected:
     void SetUp() override {
         LoadText(TestSupport::RaceScene().Text());
         Frame();
-        GameData::GameState = GameData::StateRaceLive;
-        GameData::GameSubState = GameData::SubStateRacing;
+        GameData::ArmRace();
+        GameData::EnterSubState(GameData::SubStateRacing);
     }
     ResultController& Result() { return Get<ResultController>("Canvas/Result"); }
     std::string RowPath(int rank) {
@@ -48,12 +48,11 @@ protected:
     }
     // A runner's arrival as the runners report it.
     void Arrive(int lineColor) {
-        Get<Game::UiController>("Canvas").SetResultRankParts(GameData::RaceRank, lineColor,
+        Get<Game::UiController>("Canvas").SetResultRankParts(GameData::Arrive(lineColor), lineColor,
                                                              "Runner" + std::to_string(lineColor));
-        ++GameData::RaceRank;
     }
     void PlayerArrives() {
-        GameData::GameSubState = GameData::SubStatePlayerGoal;
+        GameData::EnterSubState(GameData::SubStatePlayerGoal);
         Arrive(Player);
         _opened = Now();
         Get<Game::UiController>("Canvas").StartAnimationMain();

@@ -63,8 +63,7 @@ TEST_F(UiControllerTest, TheCountdownStartsOnceAndReleasesEveryRunnerAFrameAfter
     EXPECT_TRUE(At("Canvas/Money").ActiveSelf());
     EXPECT_TRUE(At("Canvas/Gauge").ActiveSelf());
 
-    GameData::GameState = GameData::StateRaceLive;
-    GameData::GameSubState = GameData::SubStateReady;
+    GameData::ArmRace();
     Frame();
     EXPECT_EQ(GameData::GameSubState, GameData::SubStateCountdown) << "in the same frame step";
     EXPECT_TRUE(count.ActiveSelf());
@@ -101,7 +100,7 @@ TEST_F(UiControllerTest, ARunnerObjectWithoutTheComponentIsReportedAndTheOthersS
                                          &hud.objPlayer04, &hud.objPlayer05};
     for (int i = 0; i < 5; ++i) *pins[i] = &At("Runner" + std::to_string(i));
     Frame();
-    GameData::GameState = GameData::StateRaceLive;
+    GameData::ArmRace();
     FramesUntil([] { return GameData::GameSubState == GameData::SubStateRacing; }, 200);
     for (int r : {0, 1, 3, 4}) EXPECT_TRUE(Running(r)) << r;
     EXPECT_TRUE(log.Contains("objPlayer03: 'Runner2' has no Game.CharacterMoveController"));
@@ -111,14 +110,14 @@ TEST_F(UiControllerTest, ARunnerObjectWithoutTheComponentIsReportedAndTheOthersS
 
 TEST_F(UiControllerTest, TheClearBannerWaitsForARunningRace) {
     LoadRace();
-    GameData::GameState = GameData::StateResultConfirmed;
-    GameData::GameSubState = GameData::SubStatePlayerGoal;
-    GameData::isTangleClearForUi = true;
+    GameData::EnterSubState(GameData::SubStatePlayerGoal);
+    GameData::ConfirmResult();
+    GameData::RaiseSolution("Debug");
     Frames(5);
     EXPECT_FALSE(At("Canvas/Clear").ActiveSelf());
     EXPECT_TRUE(GameData::isTangleClearForUi) << "left raised";
-    GameData::GameState = GameData::StateRaceLive;
-    GameData::GameSubState = GameData::SubStateRacing;
+    GameData::ArmRace();
+    GameData::EnterSubState(GameData::SubStateRacing);
     Frame();
     EXPECT_TRUE(At("Canvas/Clear").ActiveSelf());
     EXPECT_FALSE(GameData::isTangleClearForUi);
