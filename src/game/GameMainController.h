@@ -4,9 +4,8 @@
 // after a confirmed result fades out, resets runners, lane boards and result screen under
 // the dark screen and fades in to the next race.
 //
-// Frame order: its per-frame step runs before the puzzle's (execution order below it), so a
-// solution raised in one frame stays up for the player's runner's frame task of that frame
-// and is cleared here only in the next.
+// Frame order: it lowers the player's solution flag at execution order -10, below the
+// puzzle's; the rule is stated with the flags, in GameData.h.
 #pragma once
 
 #include <vector>

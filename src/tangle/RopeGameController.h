@@ -20,11 +20,8 @@
 // Listeners (feedback, teaching, the standalone scene) hear every move after the rules have
 // run; a listener that throws is logged and never stops a move.
 //
-// Frame order: the class runs at execution order 100, after every per-frame hook of order
-// below 100. A flag this controller raises inside its per-frame hook (a "Debug" tap) or in a
-// tween completion (the end of a carry) is therefore still set when the frame tasks of that
-// frame run; a consumer that clears the flags must run its per-frame hook at an order below
-// 100 (the default 0 does), so that it first meets the flag in the next frame.
+// Frame order: the class runs at execution order 100, above every consumer of the flags it
+// raises; the rule is stated with the flags, in GameData.h.
 #pragma once
 
 #include <cstddef>

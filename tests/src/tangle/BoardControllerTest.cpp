@@ -57,7 +57,7 @@ TEST_F(BoardControllerTest, HidesItselfAtTheFirstFrameThenSlidesInAndOutBesideTh
     EXPECT_FALSE(Find("Board").ActiveSelf()) << "hidden after the slide out";
 
     Find("Cam").GetTransform().SetPosition({-3, 12, 40});  // the camera has moved on
-    GameData::TangleStartState[GameData::PlayerNo] = 1;
+    GameData::SetPlayerObstacleCount(1);
     Show();
     EXPECT_EQ(BoardAt(), Camera() + BoardController::SlideInStart) << "placed at once";
     EXPECT_TRUE(Find("Board/Puzzle/R0").ActiveSelf()) << "the layout is applied first";

@@ -63,7 +63,7 @@ protected:
 TEST_P(LevelLayoutTest, SetsTheFlagsAndPlacesOfItsBoardCount) {
     const LayoutCase& c = GetParam();
     RopeGameController& game = Load();
-    GameData::TangleStartState[GameData::PlayerNo] = c.count;
+    GameData::SetPlayerObstacleCount(c.count);
     game.SetGameLevel();
 
     EXPECT_EQ(Flags(), c.flags);
@@ -105,12 +105,12 @@ class LevelCountTest : public LevelLayoutTest {};
 
 TEST_F(LevelCountTest, CountsOutsideOneToFiveOnlyResetAndKeepTheBoardAsItWas) {
     RopeGameController& game = Load();
-    GameData::TangleStartState[GameData::PlayerNo] = 5;
+    GameData::SetPlayerObstacleCount(5);
     game.SetGameLevel();
     const std::string flags = Flags();
     const glm::vec3 m2 = At("Puzzle/M2");
     for (int count : {0, 6, -1, 100}) {
-        GameData::TangleStartState[GameData::PlayerNo] = count;
+        GameData::SetPlayerObstacleCount(count);
         game.SetGameLevel();
         EXPECT_EQ(Flags(), flags) << "count " << count;
         EXPECT_EQ(At("Puzzle/M2"), m2) << "count " << count;
@@ -121,9 +121,9 @@ TEST_F(LevelCountTest, CountsOutsideOneToFiveOnlyResetAndKeepTheBoardAsItWas) {
 
 TEST_F(LevelCountTest, EveryLayoutSetsAllTenFlagsSoNoneInheritsTheLast) {
     RopeGameController& game = Load();
-    GameData::TangleStartState[GameData::PlayerNo] = 5;
+    GameData::SetPlayerObstacleCount(5);
     game.SetGameLevel();
-    GameData::TangleStartState[GameData::PlayerNo] = 1;
+    GameData::SetPlayerObstacleCount(1);
     game.SetGameLevel();
     EXPECT_EQ(Flags(), "1100111000");
 }
@@ -142,7 +142,7 @@ TEST_F(LevelCountTest, AShortListStopsTheLayoutAtItsEnd) {
                     {"name": "R2", "position": [9, 9, 9]},
                     {"name": "O0", "active": false, "position": [9, 9, 9]},
                     {"name": "M0", "position": [9, 9, 9]}]}]})");
-    GameData::TangleStartState[GameData::PlayerNo] = 1;
+    GameData::SetPlayerObstacleCount(1);
     game.SetGameLevel();
     EXPECT_TRUE(Find("Puzzle/R0").ActiveSelf());
     EXPECT_FALSE(Find("Puzzle/R2").ActiveSelf());
@@ -159,7 +159,7 @@ TEST_F(LevelCountTest, NullEntriesArePassedOver) {
         "moveList": [{"ref": "Puzzle/M0"}, null]}],
        "children": [{"name": "R1", "position": [9, 9, 9]},
                     {"name": "M0", "position": [9, 9, 9]}]}]})");
-    GameData::TangleStartState[GameData::PlayerNo] = 2;
+    GameData::SetPlayerObstacleCount(2);
     game.SetGameLevel();
     EXPECT_EQ(At("Puzzle/R1"), glm::vec3(1, 0, 0));
     EXPECT_EQ(At("Puzzle/M0"), glm::vec3(2, -5, 1));

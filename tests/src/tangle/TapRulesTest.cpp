@@ -213,7 +213,7 @@ TEST_F(TapRulesTest, ALayoutDuringTheLockLeavesTheLockAlone) {
     TapAndSettle("Button1");
     TapAndSettle("Cube1");
     ASSERT_TRUE(game->IsDisableButton());
-    GameData::TangleStartState[GameData::PlayerNo] = 1;
+    GameData::SetPlayerObstacleCount(1);
     game->SetGameLevel();
     EXPECT_TRUE(game->IsDisableButton());
     TapOn("Button1");
