@@ -4,11 +4,11 @@
 // nothing). Reports heap allocations per frame (the goal is 0); the time is per frame.
 #include <benchmark/benchmark.h>
 
-#include <array>
+#include <optional>
 #include <string>
 
+#include "engine/EngineModules.h"
 #include "engine/EngineTypes.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/backends/null/NullAudioOutput.h"
 #include "engine/backends/null/NullRenderBackend.h"
 #include "engine/core/World.h"
@@ -17,13 +17,9 @@
 #include "engine/io/Content.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/motion/AnimatorSystem.h"
-#include "engine/motion/TweenSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/UiSystem.h"
 #include "src/GameTypes.h"
 #include "src/tangle/RopeGameController.h"
 #include "support/CountAllocations.h"
@@ -39,11 +35,7 @@ struct PuzzleScene {
     World world;
     FrameLoop loop{world};
     InputSystem input;
-    AudioSystem audio{CreateNullAudioOutput()};
-    PhysicsSystem physics;
-    TweenSystem tweens{world};
-    AnimatorSystem animators{world};
-    UiSystem ui;
+    std::optional<EngineModules> modules;
     Renderer renderer{std::make_unique<NullRenderBackend>()};
     Game::RopeGameController* game = nullptr;
 
@@ -51,16 +43,18 @@ struct PuzzleScene {
         RegisterEngineTypes();
         Game::RegisterGameTypes();
         Content::SetRoot(TR_CONTENT_DIR);
-        for (FrameSystem* s : Systems()) loop.AddSystem(*s);
+        // The game's order: input first, the engine's modules, the renderer last.
+        loop.AddSystem(input);
+        modules.emplace(world, loop, CreateNullAudioOutput());
+        loop.AddSystem(renderer);
         Scene& scene = SceneLoader::Load(world, Content::PathOf("scenes/puzzle.json"));
         game = scene.Find("TangleBoard")->GetComponent<Game::RopeGameController>();
         for (int i = 0; i < 60; ++i) loop.RunFrame(Step);  // slid in, enabled
     }
     ~PuzzleScene() {
-        for (FrameSystem* s : Systems()) loop.RemoveSystem(*s);
-    }
-    std::array<FrameSystem*, 7> Systems() {
-        return {&input, &audio, &physics, &tweens, &animators, &ui, &renderer};
+        loop.RemoveSystem(renderer);
+        modules.reset();
+        loop.RemoveSystem(input);
     }
     glm::vec2 ScreenPointOf(const char* path) {
         const SceneObject* o = world.ActiveScene().Find(std::string("TangleBoard/") + path);

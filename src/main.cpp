@@ -1,12 +1,11 @@
 // The game's entry point: command line, backends, the scene, the loop.
-#include <array>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/EngineModules.h"
 #include "engine/EngineTypes.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/backends/Platform.h"
 #include "engine/backends/Shell.h"
 #include "engine/backends/null/NullAudioOutput.h"
@@ -18,12 +17,8 @@
 #include "engine/io/SceneLoader.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/Random.h"
-#include "engine/motion/AnimatorSystem.h"
-#include "engine/motion/TweenSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DeviceInfo.h"
-#include "engine/ui/UiSystem.h"
 #include "src/GameTypes.h"
 #include "src/RunStats.h"
 #include "src/app/CommandLine.h"
@@ -31,74 +26,9 @@
 #include "src/tools/PlayTools.h"
 
 #ifdef __EMSCRIPTEN__
-#include <fmt/format.h>
-
 #include "engine/backends/web/WebPage.h"
-#include "engine/core/Link.h"
-#include "src/game/GameData.h"
-#include "src/game/MoneyController.h"
+#include "src/tools/BrowserRaceReport.h"
 #endif
-
-namespace {
-
-// The engine's modules, each plugged into its steps of the frame for as long as it lives.
-class Modules {
-public:
-    Modules(Engine::World& world, Engine::FrameLoop& loop, bool headless)
-        : _loop(loop),
-          _audio(headless ? Engine::CreateNullAudioOutput()
-                          : Engine::Platform::CreateDeviceAudioOutput()),
-          _tweens(world),
-          _animators(world) {
-        for (Engine::FrameSystem* s : Systems()) _loop.AddSystem(*s);
-    }
-    ~Modules() {
-        for (Engine::FrameSystem* s : Systems()) _loop.RemoveSystem(*s);
-    }
-    Modules(const Modules&) = delete;
-    Modules& operator=(const Modules&) = delete;
-
-    // A device was asked for and none opened: the game plays on the null output.
-    bool Silent() { return _audio.Output().Name() == "null"; }
-
-private:
-    std::array<Engine::FrameSystem*, 5> Systems() {
-        return {&_audio, &_physics, &_tweens, &_animators, &_ui};
-    }
-
-    Engine::FrameLoop& _loop;
-    Engine::AudioSystem _audio;
-    Engine::PhysicsSystem _physics;
-    Engine::TweenSystem _tweens;
-    Engine::AnimatorSystem _animators;
-    Engine::UiSystem _ui;
-};
-
-#ifdef __EMSCRIPTEN__
-// What the page's hook shows of the race, for the page and tools/test-web: the state codes,
-// the arrivals, the balance shown and the one stored, published (and recorded) on change.
-class RaceReport : public Engine::FrameSystem {
-public:
-    void AfterLateUpdate() override {
-        if (!_money) _money = Engine::FindObjectOfType<Game::MoneyController>();
-        const Game::MoneyController* money = _money.TryGet();
-        const int stored = Engine::Prefs::IsOpen() ? Engine::Prefs::GetInt("Money") : 0;
-        const std::string json = fmt::format(
-            R"({{"gameState":{},"subState":{},"raceRank":{},"money":{},"storedMoney":{}}})",
-            Game::GameData::GameState, Game::GameData::GameSubState, Game::GameData::RaceRank,
-            money ? money->money : -1, stored);
-        if (json == _last) return;
-        _last = json;
-        Engine::WebPage::Publish("race", json, true);
-    }
-
-private:
-    Engine::Link<Game::MoneyController> _money;
-    std::string _last;
-};
-#endif
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using Game::ExitStatus;
@@ -143,8 +73,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open the window: %s\n", e.what());
         return static_cast<int>(ExitStatus::NoWindow);
     }
-    Modules modules(world, loop, o.headless);
-    if (!o.headless && modules.Silent())
+    Engine::EngineModules modules(
+        world, loop,
+        o.headless ? Engine::CreateNullAudioOutput() : Engine::Platform::CreateDeviceAudioOutput());
+    if (!o.headless && modules.audio.Output().Name() == "null")
         std::fprintf(stderr, "no sound device: the game plays silently\n");
     std::unique_ptr<Game::PlayTools> tools;
     try {
@@ -154,7 +86,8 @@ int main(int argc, char** argv) {
         return static_cast<int>(ExitStatus::BadCommandLine);
     }
 #ifdef __EMSCRIPTEN__
-    RaceReport report;
+    Game::BrowserRaceReport report(
+        [](const std::string& json) { Engine::WebPage::Publish("race", json, true); });
     loop.AddSystem(report);  // lives as long as main: the browser's loop never returns here
 #endif
     try {

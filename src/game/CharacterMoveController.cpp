@@ -123,7 +123,6 @@ Engine::Task CharacterMoveController::WaitTangleClear(Engine::Link<Engine::Scene
 
 Engine::Task CharacterMoveController::WaitBoardClear(float waitTime,
                                                      Engine::Link<Engine::SceneObject> obj) {
-    _coroutineFlg = true;
     co_await Engine::WaitSeconds{waitTime};
     Engine::SceneObject* volume = obj.TryGet();
     Engine::Animator* opening = volume ? volume->GetComponent<Engine::Animator>() : nullptr;
@@ -133,7 +132,6 @@ Engine::Task CharacterMoveController::WaitBoardClear(float waitTime,
             (volume ? "'" + volume->Path() + "' has no animator to open it"
                     : std::string("it waited at is gone")));
     opening->SetEnabled(true);
-    _coroutineFlg = false;
     Engine::Trace::Write("board_open", {{"runner", playerNo}});
 }
 

@@ -75,7 +75,6 @@ private:
     glm::vec3 _playerMoveAmount{0.0f};
     std::string _hitObjParentName;
     Engine::TaskHandle _coroutine;  // the latest board wait that opens a board
-    bool _coroutineFlg = false;     // a board wait is between its start and the opening
 };
 
 }  // namespace Game

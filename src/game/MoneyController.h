@@ -12,6 +12,9 @@ namespace Game {
 
 class MoneyController : public Engine::Behaviour {
 public:
+    // The balance's key in the preference store.
+    static constexpr std::string_view MoneyKey = "Money";
+
     // The balance; negative means not loaded from the preference store yet.
     int money = -1;
 
@@ -23,7 +26,6 @@ public:
     bool IsSaved() const { return _saved; }
 
 private:
-    static constexpr std::string_view MoneyKey = "Money";
     void SaveBalance();
 
     bool _saved = true;

@@ -4,12 +4,9 @@
 #include <string>
 
 #include "src/game/GameData.h"
+#include "src/tangle/LevelLayouts.h"
 
 namespace Game {
-
-namespace {
-constexpr int LayoutCount = 5;
-}
 
 void PuzzleSceneController::Start() {
     if (const Engine::TextLabel* label = txtStatus.TryGet()) _hint = label->GetText();
@@ -44,7 +41,7 @@ void PuzzleSceneController::Update() {
 }
 
 void PuzzleSceneController::NextLayout() {
-    ShowLayout(_layout % LayoutCount + 1);
+    ShowLayout(_layout % LevelLayout::Count + 1);
 }
 
 void PuzzleSceneController::ShowAgain() {
@@ -52,7 +49,7 @@ void PuzzleSceneController::ShowAgain() {
 }
 
 void PuzzleSceneController::ShowLayout(int layout) {
-    _layout = std::clamp(layout, 1, LayoutCount);
+    _layout = std::clamp(layout, 1, LevelLayout::Count);
     _isCleared = false;
     GameData::SetPlayerObstacleCount(_layout);
     BoardController& board = ctlBoard.Get();
@@ -62,7 +59,8 @@ void PuzzleSceneController::ShowLayout(int layout) {
     board.Owner().SetActive(true);
     board.ShowObject();
     if (Engine::TextLabel* label = txtLayout.TryGet())
-        label->SetText("Layout " + std::to_string(_layout) + " of " + std::to_string(LayoutCount));
+        label->SetText("Layout " + std::to_string(_layout) + " of " +
+                       std::to_string(LevelLayout::Count));
     SetStatus(_hint);
 }
 

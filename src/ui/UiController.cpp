@@ -50,7 +50,7 @@ void UiController::UpdatePins() {
                                                    "objPlayer04", "objPlayer05"};
     static constexpr const char* pinFields[] = {"rectPin01", "rectPin02", "rectPin03", "rectPin04",
                                                 "rectPin05"};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < GameData::RunnerCount; ++i) {
         Engine::SceneObject* runner = runners[i]->TryGet();
         Engine::UiRect* pin = pins[i]->TryGet();
         if (!runner || !pin) {
@@ -77,7 +77,7 @@ void UiController::OnCountdownFinished() {
     GameData::EnterSubState(GameData::SubStateRacing);
     const Engine::Link<Engine::SceneObject>* runners[] = {&objPlayer01, &objPlayer02, &objPlayer03,
                                                           &objPlayer04, &objPlayer05};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < GameData::RunnerCount; ++i) {
         Engine::SceneObject* runner =
             Report(*runners[i], *this, fmt::format("objPlayer0{}", i + 1));
         if (!runner) continue;

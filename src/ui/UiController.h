@@ -15,6 +15,7 @@
 #include "engine/loop/Task.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
+#include "src/game/GameData.h"
 
 namespace Game {
 
@@ -77,7 +78,8 @@ private:
     void OnCountdownFinished();
     void UpdatePins();
 
-    bool _pinReported[5] = {};       // a missing pin or runner is reported once, not every frame
+    bool _pinReported[GameData::RunnerCount] =
+        {};                          // a missing pin or runner is reported once, not every frame
     std::optional<int> _shownMoney;  // none until the first balance is shown
 };
 

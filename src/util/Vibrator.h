@@ -1,14 +1,14 @@
 // Haptic feedback entry point. Phones we ship on have no vibration service wired in yet, so
 // Play returns at once without effect; the lengths below are what an Android back end would use.
-// It stays, empty, on purpose: game code calls it where a phone should buzz, so the calls are
-// in place when a back end arrives. Do not remove it or its callers as dead code.
+// Nothing in the game calls it yet: it is kept as the one place a buzz would go through, so
+// that a back end and its first callers can arrive together.
 #pragma once
 
 namespace Core::Utils {
 
 class Vibrator {
 public:
-    // "Midium" is the spelling callers use; renaming it would break them for nothing.
+    // The middle strength is spelled "Midium", as the framework has always named it.
     enum class Type { Light = 0, Midium = 1, Heavy = 2 };
 
     Vibrator() = delete;

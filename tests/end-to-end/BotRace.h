@@ -20,6 +20,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/loop/Time.h"
 #include "src/game/GameData.h"
+#include "src/game/MoneyController.h"
 #include "src/tools/RaceBot.h"
 #include "src/ui/ResultController.h"
 #include "support/LogCapture.h"
@@ -100,7 +101,8 @@ struct Memory {
 // the payout of the race just confirmed.
 class RaceWatch {
 public:
-    RaceWatch() : _balance(Engine::Prefs::GetInt("Money")), _start(_balance) {}
+    RaceWatch()
+        : _balance(Engine::Prefs::GetInt(Game::MoneyController::MoneyKey)), _start(_balance) {}
 
     void AfterFrame() {
         using Game::GameData;
@@ -131,7 +133,7 @@ public:
             }
             _state = now;
         }
-        const int balance = Engine::Prefs::GetInt("Money");
+        const int balance = Engine::Prefs::GetInt(Game::MoneyController::MoneyKey);
         if (balance != _balance) {
             if (balance - _balance != _owed)
                 fault(fmt::format("the balance went from {} to {} with {} owed", _balance, balance,

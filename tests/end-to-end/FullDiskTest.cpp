@@ -9,6 +9,7 @@
 #include "end-to-end/BotRace.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/ui/TextLabel.h"
+#include "src/game/MoneyController.h"
 #include "support/FullDisk.h"
 #include "support/TempFolder.h"
 
@@ -35,7 +36,8 @@ TEST_F(FullDiskRace, EachRaceIsPaidOnceAndTheNextSaveCarriesTheBalance) {
     SetBotPlaying(true);
     ASSERT_TRUE(Confirmed(1)) << watch.State();
     const std::string saved = ReadBytes(PrefsFile());
-    ASSERT_EQ(Engine::PreferenceStore(PrefsFile()).GetInt("Money"), watch.Expected());
+    ASSERT_EQ(Engine::PreferenceStore(PrefsFile()).GetInt(Game::MoneyController::MoneyKey),
+              watch.Expected());
     EXPECT_FALSE(NotSavedShown());
     bool played = false, shown = false;
     std::string balance, bytes;
@@ -47,15 +49,18 @@ TEST_F(FullDiskRace, EachRaceIsPaidOnceAndTheNextSaveCarriesTheBalance) {
         shown = NotSavedShown();
         bytes = ReadBytes(PrefsFile());
     }
-    ASSERT_TRUE(played) << watch.State() << ", balance " << Prefs::GetInt("Money") << " of "
+    ASSERT_TRUE(played) << watch.State() << ", balance "
+                        << Prefs::GetInt(Game::MoneyController::MoneyKey) << " of "
                         << watch.Expected() << " earned";
-    EXPECT_EQ(Prefs::GetInt("Money"), watch.Expected()) << "paid, in memory";
+    EXPECT_EQ(Prefs::GetInt(Game::MoneyController::MoneyKey), watch.Expected())
+        << "paid, in memory";
     EXPECT_EQ(balance, std::to_string(watch.Expected()));
     EXPECT_TRUE(shown) << "the line under the balance";
     EXPECT_EQ(bytes, saved) << "the file keeps the last balance saved";
     EXPECT_EQ(watch.Armed(), 3) << "every race ended once; the next one began";
     ASSERT_TRUE(Confirmed(4)) << watch.State();
-    EXPECT_EQ(Engine::PreferenceStore(PrefsFile()).GetInt("Money"), watch.Expected());
+    EXPECT_EQ(Engine::PreferenceStore(PrefsFile()).GetInt(Game::MoneyController::MoneyKey),
+              watch.Expected());
     EXPECT_EQ(CountedBalance(), std::to_string(watch.Expected()));
     EXPECT_FALSE(NotSavedShown());
     for (const auto& fault : watch.Faults()) ADD_FAILURE() << fault;

@@ -17,7 +17,7 @@
 #include "src/game/GameData.h"
 #include "src/tangle/BoardController.h"
 #include "src/tangle/RopeGameController.h"
-#include "support/TangleSolver.h"
+#include "support/TangleTapper.h"
 
 namespace TestSupport {
 
@@ -102,9 +102,9 @@ public:
     // --- a player's moves -----------------------------------------------------------------
     // Solves the board in front of the camera by carrying its pieces into order.
     bool SolveBoard() {
-        TangleSolver solver(
+        TangleTapper tapper(
             Puzzle(), [this] { Step(); }, [this](glm::vec3 p) { TapWorld(p); });
-        return solver.Solve();
+        return tapper.Solve();
     }
     // A button clicks on the release, in the frame after the press.
     void ConfirmResult() {

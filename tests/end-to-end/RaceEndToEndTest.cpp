@@ -17,6 +17,7 @@
 #include "src/GameState.h"
 #include "src/app/AppMain.h"
 #include "src/game/GameData.h"
+#include "src/game/MoneyController.h"
 #include "src/ui/ResultController.h"
 #include "support/RaceFixture.h"
 
@@ -158,7 +159,7 @@ protected:
     void ConfirmAndReset(int expectedBalance) {
         driver.ConfirmResult();
         EXPECT_EQ(GameData::GameState, GameData::StateResultConfirmed);
-        EXPECT_EQ(Prefs::GetInt("Money"), expectedBalance);
+        EXPECT_EQ(Prefs::GetInt(Game::MoneyController::MoneyKey), expectedBalance);
         // The HUD counts the reward up from the old balance while coins fly to it.
         const std::string shown = std::to_string(expectedBalance);
         EXPECT_NE(Text("Canvas/Money/txtNumMoney"), shown);
@@ -235,7 +236,7 @@ TEST_F(RaceEndToEnd, TwoRacesPlayedWithTapsPayByRankAndTheBalanceOutlivesARestar
     LoadContent("scenes/main.json");
     ASSERT_TRUE(driver.RunUntil([] { return GameData::GameState == GameData::StateRaceLive; }, 5));
     EXPECT_EQ(Text("Canvas/Money/txtNumMoney"), std::to_string(balance));
-    EXPECT_EQ(PreferenceStore(PrefsFile()).GetInt("Money"), balance);
+    EXPECT_EQ(PreferenceStore(PrefsFile()).GetInt(Game::MoneyController::MoneyKey), balance);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "end-to-end/SavedBalance.h"
 #include "engine/io/PreferenceStore.h"
+#include "src/game/MoneyController.h"
 #include "support/GameProcess.h"
 #include "support/TempFolder.h"
 
@@ -54,7 +55,7 @@ TEST(SecondCopy, IsRefusedAndTheFirstLosesNoConfirmedPayout) {
     ASSERT_TRUE(savedPast(before)) << "the first copy stopped saving";
     game.Kill();
     const long long confirmed = LastSavedBalance(ReadBytes(first));
-    EXPECT_GE(Engine::PreferenceStore(prefs).GetInt("Money"), confirmed)
+    EXPECT_GE(Engine::PreferenceStore(prefs).GetInt(Game::MoneyController::MoneyKey), confirmed)
         << "a confirmed payout was lost";
 }
 

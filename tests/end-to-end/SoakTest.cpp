@@ -12,6 +12,7 @@
 
 #include "end-to-end/BotRace.h"
 #include "engine/motion/TweenSystem.h"
+#include "src/game/MoneyController.h"
 
 namespace {
 
@@ -42,8 +43,9 @@ TEST_F(Soak, RacesBackToBackLeaveTheWorldAndTheMemoryAsAfterTheFirst) {
     EXPECT_EQ(last, first) << "after race 1: " << first.Text() << "\nafter race " << races + 1
                            << ": " << last.Text();
     for (const auto& fault : watch.Faults()) ADD_FAILURE() << fault;
-    EXPECT_EQ(Engine::Prefs::GetInt("Money"), watch.Expected());
-    EXPECT_EQ(Engine::PreferenceStore(PrefsFile()).GetInt("Money"), watch.Expected())
+    EXPECT_EQ(Engine::Prefs::GetInt(Game::MoneyController::MoneyKey), watch.Expected());
+    EXPECT_EQ(Engine::PreferenceStore(PrefsFile()).GetInt(Game::MoneyController::MoneyKey),
+              watch.Expected())
         << "the file holds the balance";
     EXPECT_EQ(Complaints(), "");
 
@@ -66,7 +68,7 @@ TEST_F(Soak, RacesBackToBackLeaveTheWorldAndTheMemoryAsAfterTheFirst) {
         "soak: heap in use %zu -> %zu bytes, resident %zu -> %zu KiB; balance %d\n",
         races, seconds, races / seconds, bot.TapDelay(), first.Text().c_str(), races + 1,
         last.Text().c_str(), before.heap, after.heap, before.resident / 1024, after.resident / 1024,
-        Engine::Prefs::GetInt("Money"));
+        Engine::Prefs::GetInt(Game::MoneyController::MoneyKey));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
+#include "src/game/MoneyController.h"
 #include "src/tangle/BoardController.h"
 #include "src/tools/TangleSolver.h"
 
@@ -119,11 +120,13 @@ TEST_F(TapStormTest, TapsEverywhereThroughWholeRacesBreakNothingAndTheBotFinishe
         << "the next race is armed";
 
     for (const auto& fault : watch.Faults()) ADD_FAILURE() << fault;
-    EXPECT_EQ(Engine::Prefs::GetInt("Money"), watch.Expected());
-    EXPECT_EQ(Engine::PreferenceStore(PrefsFile()).GetInt("Money"), watch.Expected());
+    EXPECT_EQ(Engine::Prefs::GetInt(Game::MoneyController::MoneyKey), watch.Expected());
+    EXPECT_EQ(Engine::PreferenceStore(PrefsFile()).GetInt(Game::MoneyController::MoneyKey),
+              watch.Expected());
     EXPECT_EQ(Complaints(), "");
     std::printf("storm: %ld pointer events, %d races, the bot's taps %d, balance %d\n",
-                storm.events, watch.Confirmed(), bot.Taps(), Engine::Prefs::GetInt("Money"));
+                storm.events, watch.Confirmed(), bot.Taps(),
+                Engine::Prefs::GetInt(Game::MoneyController::MoneyKey));
 }
 
 }  // namespace

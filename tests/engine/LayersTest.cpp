@@ -63,20 +63,21 @@ const std::map<std::string, Folders>& Allowed() {
         // engine/EngineTypes and EngineState: every module's registration and reset.
         {"engine", EngineApi},
         {"engine/backends", With(EngineApi, {})},
-        // The framework knows no race.
+        // The framework (src/util, src/ui/scrollsnap, src/app: singletons, start-up, the
+        // command line) knows no race.
         {"src/util", EngineApi},
         {"src/ui/scrollsnap", With(EngineApi, {"src/util"})},
-        // Start-up wires the money balance, the fade and the music (src/game, src/ui).
-        {"src/app", With(EngineApi, {"src/util", "src/game", "src/ui"})},
-        // The game's folders use the framework and each other.
-        {"src/game",
-         With(EngineApi, {"src/util", "src/app", "src/ui", "src/ui/scrollsnap", "src/tangle"})},
-        {"src/tangle",
-         With(EngineApi, {"src/util", "src/app", "src/ui", "src/ui/scrollsnap", "src/game"})},
-        {"src/ui",
-         With(EngineApi, {"src/util", "src/app", "src/ui/scrollsnap", "src/game", "src/tangle"})},
-        // The bot and the tools that play a run: they read the race, nothing calls them.
-        {"src/tools", With(EngineApi, {"src/util", "src/app", "src/ui", "src/game", "src/tangle"})},
+        {"src/app", EngineApi},
+        // The race is one layer in three folders by topic, so they include each other the way
+        // its parts talk: the board and the HUD read the race's state (src/game/GameData), the
+        // race and the board play their sounds through src/ui/AudioManager, the race drives the
+        // HUD, the fade and the boards, and the HUD starts the runners.
+        {"src/game", With(EngineApi, {"src/util", "src/app", "src/ui", "src/tangle"})},
+        {"src/tangle", With(EngineApi, {"src/util", "src/ui", "src/game"})},
+        {"src/ui", With(EngineApi, {"src/util", "src/app", "src/game"})},
+        // The bot and the tools that play a run or report it: they read the race, and only the
+        // entry point calls them.
+        {"src/tools", With(EngineApi, {"src/app", "src/ui", "src/game", "src/tangle"})},
         // GameTypes and GameState: every folder's registration and reset.
         {"src", With(EngineApi, {"src/util", "src/app", "src/ui", "src/ui/scrollsnap", "src/game",
                                  "src/tangle"})},
@@ -173,6 +174,8 @@ const LayerCase LayerCases[] = {
      "src/game may not include engine/backends"},
     {"FrameworkKnowsTheRace", "src/util/Pool.h", "#  include \"src/game/GameData.h\"",
      "src/util may not include src/game"},
+    {"StartUpKnowsNoRace", "src/app/AppMain.cpp", "#include \"src/game/GameData.h\"",
+     "src/app may not include src/game"},
     {"ScrollSnapIsNotTheGamesUi", "src/ui/scrollsnap/Snap.h", "#include \"src/ui/Hud.h\"",
      "src/ui/scrollsnap may not include src/ui"},
     {"PlatformHeaderOutsideBackends", "engine/render/Renderer.cpp", "#include <SDL.h>",

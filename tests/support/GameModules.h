@@ -1,45 +1,17 @@
-// The engine modules the game plugs into its frame loop (as src/main.cpp does), with audio on
-// the null output: for fixtures and benchmarks that play the real game. Added to the loop in
-// the game's order when made, removed when destroyed; the loop outlives them. Make them after
-// the shell, as the game does, so that the steps run in the game's order.
+// The engine's modules as the game has them (engine/EngineModules.h), with audio on the null
+// output: for fixtures and benchmarks that play the real game. Make them after the shell, as
+// the game does, so that the steps run in the game's order.
 #pragma once
 
-#include <array>
-
-#include "engine/audio/AudioSystem.h"
+#include "engine/EngineModules.h"
 #include "engine/backends/null/NullAudioOutput.h"
-#include "engine/core/World.h"
-#include "engine/loop/FrameLoop.h"
-#include "engine/motion/AnimatorSystem.h"
-#include "engine/motion/TweenSystem.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/ui/UiSystem.h"
 
 namespace TestSupport {
 
-class GameModules {
+class GameModules : public Engine::EngineModules {
 public:
     GameModules(Engine::World& world, Engine::FrameLoop& loop)
-        : tweens(world), animators(world), _loop(loop) {
-        for (Engine::FrameSystem* s : Systems()) _loop.AddSystem(*s);
-    }
-    ~GameModules() {
-        for (Engine::FrameSystem* s : Systems()) _loop.RemoveSystem(*s);
-    }
-    GameModules(const GameModules&) = delete;
-    GameModules& operator=(const GameModules&) = delete;
-
-    Engine::AudioSystem audio{Engine::CreateNullAudioOutput()};
-    Engine::PhysicsSystem physics;
-    Engine::TweenSystem tweens;
-    Engine::AnimatorSystem animators;
-    Engine::UiSystem ui;
-
-private:
-    std::array<Engine::FrameSystem*, 5> Systems() {
-        return {&audio, &physics, &tweens, &animators, &ui};
-    }
-    Engine::FrameLoop& _loop;
+        : EngineModules(world, loop, Engine::CreateNullAudioOutput()) {}
 };
 
 }  // namespace TestSupport

@@ -76,14 +76,15 @@ TEST_F(GameDataTest, AFreshInstallationHasNoMoneyAndStageOne) {
 TEST_F(GameDataTest, TheBalanceLoadsLazilyAndWritesThroughAcrossARestart) {
     {
         PreferenceStore seeded(_file);
-        seeded.SetInt("Money", 120);
+        seeded.SetInt(Game::MoneyController::MoneyKey, 120);
         seeded.Save();
     }
     Prefs::Open(_file);
     auto& money = Make("money").AddComponent<Game::MoneyController>();
     EXPECT_EQ(money.UpdateMoney(0), 120);
     EXPECT_EQ(money.UpdateMoney(300), 420);
-    EXPECT_EQ(PreferenceStore(_file).GetInt("Money"), 420) << "saved at once";
+    EXPECT_EQ(PreferenceStore(_file).GetInt(Game::MoneyController::MoneyKey), 420)
+        << "saved at once";
 
     auto& restarted = Make("again").AddComponent<Game::MoneyController>();
     Prefs::Open(_file);
@@ -94,7 +95,8 @@ TEST_F(GameDataTest, TheBalanceSaturatesInsteadOfWrapping) {
     auto& money = Make("money").AddComponent<Game::MoneyController>();
     money.money = std::numeric_limits<int>::max() - 10;
     EXPECT_EQ(money.UpdateMoney(300), std::numeric_limits<int>::max());
-    EXPECT_EQ(PreferenceStore(_file).GetInt("Money"), std::numeric_limits<int>::max());
+    EXPECT_EQ(PreferenceStore(_file).GetInt(Game::MoneyController::MoneyKey),
+              std::numeric_limits<int>::max());
 }
 
 TEST_F(GameDataTest, ABalanceThatCannotBeSavedIsKeptAndSavedWithTheNextChange) {
@@ -110,13 +112,14 @@ TEST_F(GameDataTest, ABalanceThatCannotBeSavedIsKeptAndSavedWithTheNextChange) {
     EXPECT_EQ(first, 400);
     EXPECT_EQ(second, 450);
     EXPECT_FALSE(money.IsSaved());
-    EXPECT_EQ(PreferenceStore(_file).GetInt("Money"), 100) << "the file keeps the last save";
+    EXPECT_EQ(PreferenceStore(_file).GetInt(Game::MoneyController::MoneyKey), 100)
+        << "the file keeps the last save";
     ASSERT_EQ(log.lines.size(), 1u) << "said once, not once a payout";
     EXPECT_TRUE(log.Contains("the balance (400) could not be saved: cannot save preferences to " +
                              _file.string()));
     EXPECT_EQ(money.UpdateMoney(10), 460);
     EXPECT_TRUE(money.IsSaved());
-    EXPECT_EQ(PreferenceStore(_file).GetInt("Money"), 460);
+    EXPECT_EQ(PreferenceStore(_file).GetInt(Game::MoneyController::MoneyKey), 460);
 }
 
 TEST_F(GameDataTest, ABalanceInAStoreThatDoesNotSaveIsKeptWithNoSecondMessage) {

@@ -11,13 +11,14 @@
 #include "src/game/CharacterMoveController.h"
 #include "src/game/GameData.h"
 #include "src/game/GameMainController.h"
+#include "src/game/MoneyController.h"
 #include "src/tangle/BoardColumnController.h"
 #include "src/tangle/RopeGameController.h"
 #include "src/ui/FadeController.h"
 #include "src/ui/ResultController.h"
 #include "support/RaceFixture.h"
 #include "support/RaceScene.h"
-#include "support/TangleSolver.h"
+#include "support/TangleTapper.h"
 
 using namespace Engine;
 using Game::CharacterMoveController;
@@ -64,7 +65,7 @@ protected:
 TEST_F(GameMainTest, AfterStartUpTheBalanceShowsThenTheSceneFadesInAndTheRaceIsArmed) {
     {
         PreferenceStore seeded(PrefsFile());
-        seeded.SetInt("Money", 1234);
+        seeded.SetInt(Game::MoneyController::MoneyKey, 1234);
         seeded.Save();
     }
     Prefs::Open(PrefsFile());
@@ -83,7 +84,8 @@ TEST_F(GameMainTest, AfterStartUpTheBalanceShowsThenTheSceneFadesInAndTheRaceIsA
     EXPECT_EQ(GameData::GameState, GameData::StateRaceLive);
     EXPECT_EQ(GameData::GameSubState, GameData::SubStateReady);
     EXPECT_FALSE(Fade().GetFadeFlg());
-    EXPECT_EQ(Prefs::GetInt("Money"), 1234) << "loading the balance writes nothing";
+    EXPECT_EQ(Prefs::GetInt(Game::MoneyController::MoneyKey), 1234)
+        << "loading the balance writes nothing";
 }
 
 TEST_F(GameMainTest, TheRaceIsNeverArmedInTheFrameOfTheFadeRequest) {
@@ -163,9 +165,10 @@ TEST_F(GameMainTest, UpdateMoneyOfZeroRefreshesTheHudAndWritesNothing) {
     Frame();
     Main().UpdateMoney(0);
     EXPECT_EQ(Money(), "0");
-    EXPECT_FALSE(Prefs::HasKey("Money"));
+    EXPECT_FALSE(Prefs::HasKey(Game::MoneyController::MoneyKey));
     Main().UpdateMoney(300);
-    EXPECT_EQ(PreferenceStore(PrefsFile()).GetInt("Money"), 300) << "saved at once";
+    EXPECT_EQ(PreferenceStore(PrefsFile()).GetInt(Game::MoneyController::MoneyKey), 300)
+        << "saved at once";
     for (int i = 0; i < 90 && Money() != "300"; ++i) Frame();  // the HUD counts a rise up
     EXPECT_EQ(Money(), "300");
 }
@@ -197,9 +200,9 @@ TEST_P(FrameOrderTest, TheRunnerSeesTheSolutionBeforeTheMainControllerClearsIt) 
     if (c.debugTap) {
         Tap(At("Board/Debug"), &camera);
     } else {
-        TestSupport::TangleSolver solver(
+        TestSupport::TangleTapper tapper(
             puzzle, [&] { Frame(); }, [&](glm::vec3 p) { TapAt(p, &camera); });
-        ASSERT_TRUE(solver.Solve());
+        ASSERT_TRUE(tapper.Solve());
     }
     const double solvedAt = Now();
     EXPECT_TRUE(At("Canvas/Clear").ActiveSelf() || GameData::isTangleClearForUi);

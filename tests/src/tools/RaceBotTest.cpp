@@ -15,6 +15,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/trace/Trace.h"
 #include "src/game/GameData.h"
+#include "src/game/MoneyController.h"
 #include "src/tangle/BoardController.h"
 #include "src/tools/RaceBot.h"
 #include "src/tools/TangleSolver.h"
@@ -77,7 +78,7 @@ TEST_P(RaceBotTest, PlaysARaceAndTheNextThroughTapsAtItsPaceWhereAPersonWould) {
         before = Look();
     }
     EXPECT_EQ(races, 1);
-    EXPECT_EQ(Engine::Prefs::GetInt("Money"), 300) << "it won";
+    EXPECT_EQ(Engine::Prefs::GetInt(Game::MoneyController::MoneyKey), 300) << "it won";
     EXPECT_EQ(boardsOfTheNextRace, 1) << "it plays on: the next race past its first board";
     EXPECT_EQ(bot->Taps(), presses);
 }
@@ -106,10 +107,12 @@ TEST_F(RaceBotDrag, PlaysARaceByDraggingAndEveryLiftAndDropIsHeard) {
     Engine::Trace::Open(folder.path / "trace.jsonl");
     Game::RaceBot bot(0.4f, true);
     loop.AddSystem(bot);
-    for (int frame = 0; frame < 30 * 60 && Engine::Prefs::GetInt("Money") == 0; ++frame) Frame();
+    for (int frame = 0;
+         frame < 30 * 60 && Engine::Prefs::GetInt(Game::MoneyController::MoneyKey) == 0; ++frame)
+        Frame();
     loop.RemoveSystem(bot);
     Engine::Trace::Close();
-    EXPECT_EQ(Engine::Prefs::GetInt("Money"), 300) << "it won and was paid";
+    EXPECT_EQ(Engine::Prefs::GetInt(Game::MoneyController::MoneyKey), 300) << "it won and was paid";
     EXPECT_GE(bot.Drags(), 5) << "a carry a board, by dragging";
 
     std::ifstream in(folder.path / "trace.jsonl");

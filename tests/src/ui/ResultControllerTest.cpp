@@ -9,6 +9,7 @@
 #include "engine/motion/Animator.h"
 #include "engine/ui/TextLabel.h"
 #include "src/game/GameData.h"
+#include "src/game/MoneyController.h"
 #include "src/ui/FadeController.h"
 #include "src/ui/ResultController.h"
 #include "src/ui/ResultRankPartsController.h"
@@ -140,17 +141,17 @@ TEST_F(ResultControllerTest, TheButtonPaysOnceWhileLockedThenAgain) {
     PlayerArrives();  // rank 1: 100
     Frames(10);
     Result().OnClickButton();
-    EXPECT_EQ(Prefs::GetInt("Money"), 100);
+    EXPECT_EQ(Prefs::GetInt(Game::MoneyController::MoneyKey), 100);
     EXPECT_EQ(GameData::GameState, GameData::StateResultConfirmed);
     EXPECT_EQ(Get<TextLabel>("Canvas/Money/txtNumMoney").GetText(), "100");
     Frame();
     EXPECT_TRUE(Get<Game::FadeController>("Canvas/Fade").GetFadeFlg()) << "fading out";
     Frames(9);  // 0.3 s
     Result().OnClickButton();
-    EXPECT_EQ(Prefs::GetInt("Money"), 100) << "locked";
+    EXPECT_EQ(Prefs::GetInt(Game::MoneyController::MoneyKey), 100) << "locked";
     Frames(21);  // 1 s after the first
     Result().OnClickButton();
-    EXPECT_EQ(Prefs::GetInt("Money"), 200);
+    EXPECT_EQ(Prefs::GetInt(Game::MoneyController::MoneyKey), 200);
 }
 
 // --- reset ----------------------------------------------------------------------------------

@@ -1,9 +1,10 @@
-// Solves the tangle puzzle in a test, frame by frame: the bot's solver (src/tools) chooses
-// each tap, and the test taps the world point of the piece or slot it names, as a player
-// would, until the puzzle reports its solution (it locks its taps for a while).
+// Taps the tangle puzzle to its solution in a test, frame by frame: the bot's solver
+// (src/tools) chooses each tap, and the test taps the world point of the piece or slot it
+// names, as a player would, until the puzzle reports its solution (it locks its taps for a
+// while).
 //
-//     TangleSolver solver(puzzle, [&] { Frame(); }, [&](glm::vec3 p) { TapAt(p, &camera); });
-//     ASSERT_TRUE(solver.Solve());
+//     TangleTapper tapper(puzzle, [&] { Frame(); }, [&](glm::vec3 p) { TapAt(p, &camera); });
+//     ASSERT_TRUE(tapper.Solve());
 #pragma once
 
 #include <functional>
@@ -15,9 +16,9 @@
 
 namespace TestSupport {
 
-class TangleSolver {
+class TangleTapper {
 public:
-    TangleSolver(Game::RopeGameController& puzzle, std::function<void()> frame,
+    TangleTapper(Game::RopeGameController& puzzle, std::function<void()> frame,
                  std::function<void(glm::vec3)> tap)
         : _puzzle(puzzle), _frame(std::move(frame)), _tap(std::move(tap)) {}
 
