@@ -1,6 +1,7 @@
 #include "src/game/GameData.h"
 
 #include "engine/io/PreferenceStore.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/trace/Trace.h"
 
 namespace Game {
@@ -24,6 +25,12 @@ void GameData::Awake() {
     GameSubState = SubStateReady;
     TangleStartState = {};
     TraceStates();
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void GameData::Register(Engine::TypeRegistry& r) {
+    r.Register<GameData>("Game.GameData");
 }
 
 }  // namespace Game

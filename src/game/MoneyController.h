@@ -8,10 +8,17 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class MoneyController : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // The balance; negative means not loaded from the preference store yet.
     int money = -1;
 

@@ -16,6 +16,10 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class MoneyCountUp;
@@ -23,6 +27,9 @@ class ResultController;
 
 class UiController : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // --- scene-set ------------------------------------------------------------------------
     Engine::Link<Engine::SceneObject> uiStartCount;  // must deactivate itself when played
     Engine::Link<Engine::SceneObject> uiClear;
@@ -70,8 +77,9 @@ protected:
     void Update() override;
 
 private:
-    // Waits until obj has switched itself off, one frame more, then runs onFinish.
-    Engine::Task WaitForDeactivation(Engine::Link<Engine::SceneObject> obj,
+    // Waits until the object of field `obj` has switched itself off, one frame more, then runs
+    // onFinish.
+    Engine::Task WaitForDeactivation(Engine::Link<Engine::SceneObject> UiController::*obj,
                                      std::function<void()> onFinish);
     // The countdown has played: the race is on and every runner starts.
     void OnCountdownFinished();

@@ -8,6 +8,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/ContentLimits.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "src/util/SceneLinks.h"
 
 namespace Fwk::Core {
 
@@ -22,7 +25,10 @@ void PanorellCustom::Initialize() {
 }
 
 void PanorellCustom::Start() {
-    if (!Validate()) throw std::runtime_error("Invalid configuration.");
+    if (!Validate())
+        Fwk::Utility::RefuseValue(
+            *this, &PanorellCustom::snappingSpeed,
+            "Invalid configuration. A speed of 0 or more is expected; the view is not set up.");
     Setup();
 }
 
@@ -273,6 +279,48 @@ void PanorellCustom::Remove(int index) {
 void PanorellCustom::RemoveFromBack() {
     const int n = NumberOfPanels();
     Remove(n > 0 ? n - 1 : 0);
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void PanorellCustom::Register(Engine::TypeRegistry& r) {
+    r.Register<PanorellCustom>("Fwk.Core.PanorellCustom")
+        .Field("movementType", &PanorellCustom::movementType)
+        .Field("movementAxis", &PanorellCustom::movementAxis)
+        .Field("automaticallyLayout", &PanorellCustom::automaticallyLayout)
+        .Field("sizeControl", &PanorellCustom::sizeControl)
+        .Field("size", &PanorellCustom::size)
+        .Field("automaticLayoutSpacing", &PanorellCustom::automaticLayoutSpacing)
+        .Field("leftMargin", &PanorellCustom::leftMargin)
+        .Field("rightMargin", &PanorellCustom::rightMargin)
+        .Field("topMargin", &PanorellCustom::topMargin)
+        .Field("bottomMargin", &PanorellCustom::bottomMargin)
+        .Field("infinitelyScroll", &PanorellCustom::infinitelyScroll)
+        .Field("infiniteScrollingEndSpacing", &PanorellCustom::infiniteScrollingEndSpacing)
+        .Field("useOcclusionCulling", &PanorellCustom::useOcclusionCulling)
+        .Field("startingPanel", &PanorellCustom::startingPanel)
+        .Field("swipeGestures", &PanorellCustom::swipeGestures)
+        .Field("minimumSwipeSpeed", &PanorellCustom::minimumSwipeSpeed)
+        .Field("previousButton", &PanorellCustom::previousButton)
+        .Field("nextButton", &PanorellCustom::nextButton)
+        .Field("pagination", &PanorellCustom::pagination)
+        .Field("toggleNavigation", &PanorellCustom::toggleNavigation)
+        .Field("snapTarget", &PanorellCustom::snapTarget)
+        .Field("snappingSpeed", &PanorellCustom::snappingSpeed)
+        .Field("thresholdSnappingSpeed", &PanorellCustom::thresholdSnappingSpeed)
+        .Field("hardSnap", &PanorellCustom::hardSnap)
+        .Field("useUnscaledTime", &PanorellCustom::useUnscaledTime)
+        .Field("onPanelChanged", &PanorellCustom::onPanelChanged)
+        .Field("onPanelSelecting", &PanorellCustom::onPanelSelecting)
+        .Field("onPanelSelected", &PanorellCustom::onPanelSelected)
+        .Field("onPanelChanging", &PanorellCustom::onPanelChanging)
+        .Field("transitionEffects", &PanorellCustom::transitionEffects, 0,
+               Engine::Limits::ListFieldEntries)
+        .Operation("Setup", &PanorellCustom::Setup)
+        .Operation("GoToNextPanel", &PanorellCustom::GoToNextPanel)
+        .Operation("GoToPreviousPanel", &PanorellCustom::GoToPreviousPanel)
+        .Operation("RemoveFromFront", &PanorellCustom::RemoveFromFront)
+        .Operation("RemoveFromBack", &PanorellCustom::RemoveFromBack);
 }
 
 }  // namespace Fwk::Core
