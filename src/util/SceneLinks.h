@@ -3,8 +3,9 @@
 // field and what was expected, and the operation that meets them skips:
 //   "'Canvas/Result', Game.ResultController.ctlGameMain: the link to Game.GameMainController
 //    is not set"
-// Nothing else in game code reports content faults (no bare `->` on a link, no exception or
-// log line of its own without the object and the field).
+// This is the one way game code reports them: no bare `->` on a link, no exception or log line
+// of its own that leaves out the object or the field. (The scroll view's "[Panorell]" lines
+// keep the wording and context their callers rely on.)
 //
 //   Require(*this, &UiController::ctlUi)   the target, or throws Engine::MissingObjectError
 //                                          (the engine logs it and stops the hook, task or
@@ -14,9 +15,10 @@
 //   Report(*this, &C::list, i)             the same for entry i of a list of links;
 //   RefuseValue / ReportValue              a value outside what the code can use, thrown or
 //                                          logged as above.
-// Fields are named by member pointer; the registered name is looked up only when there is
-// something to report, so a rename is one edit. The forms with a text name are for links that
-// are not registered fields (run-time links found by the code).
+// Fields are named by member pointer, so a rename is one edit; the registered name is looked up
+// only when there is something to report (a member that was never registered is then a
+// std::logic_error). The forms with a text name are for links that are not registered fields
+// (run-time links the code finds or makes itself).
 #pragma once
 
 #include <cstddef>
