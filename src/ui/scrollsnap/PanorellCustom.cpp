@@ -43,23 +43,28 @@ bool PanorellCustom::Validate() {
 // --- properties -----------------------------------------------------------------------------
 
 Engine::UiRect& PanorellCustom::Content() const {
-    return _scrollRect->content.Get();
+    const Engine::ScrollRect& scroll = Scroll();
+    return Fwk::Utility::Require(scroll.content, scroll, "content");
 }
 
 Engine::UiRect& PanorellCustom::Viewport() const {
-    Engine::UiRect* view = _scrollRect->ViewRect();
+    Engine::UiRect* view = Scroll().ViewRect();
     if (!view)
         throw Engine::MissingObjectError("the scroll rect of '" + Owner().Path() +
                                          "' has no viewport rectangle");
     return *view;
 }
 
+Engine::ScrollRect& PanorellCustom::Scroll() const {
+    return Fwk::Utility::Require(_scrollRect, *this, "_scrollRect");
+}
+
 bool PanorellCustom::IsLockedPanelSelection() const {
-    return !_scrollRect->IsEnabled();
+    return !Scroll().IsEnabled();
 }
 
 void PanorellCustom::SetIsLockedPanelSelection(bool locked) {
-    _scrollRect->SetEnabled(!locked);
+    Scroll().SetEnabled(!locked);
 }
 
 int PanorellCustom::NumberOfPanels() const {
@@ -81,7 +86,7 @@ void PanorellCustom::Setup() {
         startingPanel = shown;
     }
 
-    Engine::ScrollRect& scroll = _scrollRect.Get();
+    Engine::ScrollRect& scroll = Scroll();
     scroll.SetEnabled(true);
     const bool free = movementType == MovementType::Free;
     const bool horizontal = movementAxis == MovementAxis::Horizontal;

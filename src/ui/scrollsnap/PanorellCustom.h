@@ -198,6 +198,8 @@ private:
     void GoToPanelSubFast();
     void MoveTowardsTarget(bool atOnce);
     float FrameTime() const;
+    // The scroll rect of the view's object; MissingObjectError naming the object without one.
+    Engine::ScrollRect& Scroll() const;
 
     // --- run-time state -------------------------------------------------------------------
     bool _dragging = false;
