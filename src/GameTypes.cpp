@@ -1,8 +1,5 @@
 #include "src/GameTypes.h"
 
-#include "engine/audio/AudioClipField.h"
-#include "engine/core/World.h"
-#include "engine/io/ContentLimits.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "src/app/AppMain.h"
 #include "src/app/GameSettings.h"
@@ -17,7 +14,6 @@
 #include "src/tangle/AutoDisableController.h"
 #include "src/tangle/BoardColumnController.h"
 #include "src/tangle/BoardController.h"
-#include "src/tangle/PuzzleCheck.h"
 #include "src/tangle/PuzzleFeedback.h"
 #include "src/tangle/PuzzleHint.h"
 #include "src/tangle/PuzzleSceneController.h"
@@ -35,242 +31,44 @@
 #include "src/ui/scrollsnap/PanorellCustom.h"
 
 namespace Game {
-namespace {
-
-void RegisterRace(Engine::TypeRegistry& r) {
-    using Main = GameMainController;
-    r.Register<Main>("Game.GameMainController")
-        .Field("ctlFade", &Main::ctlFade)
-        .Field("ctlUi", &Main::ctlUi)
-        .Field("ctlMoney", &Main::ctlMoney)
-        .Field("objBoardGame", &Main::objBoardGame)
-        .Field("ctlCharacterMoves", &Main::ctlCharacterMoves, 0, Engine::Limits::ListFieldEntries)
-        .Field("ctlBoardColumns", &Main::ctlBoardColumns, 0, Engine::Limits::ListFieldEntries)
-        .Operation("FadeIn", &Main::FadeIn)
-        .Operation("FadeOut", &Main::FadeOut)
-        .Operation("ShowTangleGame", &Main::ShowTangleGame)
-        .Operation("HideTangleGame", &Main::HideTangleGame)
-        .ExecutionOrder(Main::UpdateOrder);
-    using Move = CharacterMoveController;
-    r.Register<Move>("Game.CharacterMoveController")
-        .Field("playerName", &Move::playerName)
-        .Field("isPlayer", &Move::isPlayer)
-        .Field("playerNo", &Move::playerNo)
-        .Field("initPosition", &Move::initPosition)
-        .Field("ctlGameMain", &Move::ctlGameMain)
-        .Field("ctlUi", &Move::ctlUi)
-        .Operation("Init", &Move::Init)
-        .Operation("SetWalkingAnimation", &Move::SetWalkingAnimation)
-        .Operation("SetNoneAnimation", static_cast<void (Move::*)()>(&Move::SetNoneAnimation));
-    r.Register<FollowingController>("Game.FollowingController")
-        .Field("targetObject", &FollowingController::targetObject)
-        .Field("moveType", &FollowingController::moveType)
-        .Field("initRotation", &FollowingController::initRotation)
-        .ExecutionOrder(FollowingController::UpdateOrder);
-    using Name = FollowingPlayerNameController;
-    r.Register<Name>("Game.FollowingPlayerNameController")
-        .Field("ctlCharacterMove", &Name::ctlCharacterMove)
-        .Field("txtName", &Name::txtName)
-        .Field("pos", &Name::pos);
-}
-
-void RegisterPresentation(Engine::TypeRegistry& r) {
-    r.Register<UiController>("Game.UiController")
-        .Field("uiStartCount", &UiController::uiStartCount)
-        .Field("uiClear", &UiController::uiClear)
-        .Field("uiMoneyPossession", &UiController::uiMoneyPossession)
-        .Field("txtNumMoney", &UiController::txtNumMoney)
-        .Field("uiMoneyNotSaved", &UiController::uiMoneyNotSaved)
-        .Field("uiGaugeProgress", &UiController::uiGaugeProgress)
-        .Field("rectPin01", &UiController::rectPin01)
-        .Field("rectPin02", &UiController::rectPin02)
-        .Field("rectPin03", &UiController::rectPin03)
-        .Field("rectPin04", &UiController::rectPin04)
-        .Field("rectPin05", &UiController::rectPin05)
-        .Field("ctlResult", &UiController::ctlResult)
-        .Field("objPlayer01", &UiController::objPlayer01)
-        .Field("objPlayer02", &UiController::objPlayer02)
-        .Field("objPlayer03", &UiController::objPlayer03)
-        .Field("objPlayer04", &UiController::objPlayer04)
-        .Field("objPlayer05", &UiController::objPlayer05)
-        .Field("uiGoal", &UiController::uiGoal)
-        .Field("ctlMoneyCountUp", &UiController::ctlMoneyCountUp)
-        .Field("resultSe", &UiController::resultSe)
-        .Operation("SetGoalText", &UiController::SetGoalText)
-        .Operation("StartAnimationMain", &UiController::StartAnimationMain)
-        .Operation("InitResult", &UiController::InitResult);
-    r.Register<ResultController>("Game.ResultController")
-        .Field("animatorUiResult", &ResultController::animatorUiResult)
-        .Field("txtNumMoney", &ResultController::txtNumMoney)
-        .Field("ctlResultRankParts", &ResultController::ctlResultRankParts, 0,
-               Engine::Limits::ListFieldEntries)
-        .Field("ctlGameMain", &ResultController::ctlGameMain)
-        .Operation("OnClickButton", &ResultController::OnClickButton)
-        .Operation("InitAnimator", &ResultController::InitAnimator)
-        .Operation("StartAnimationMain", &ResultController::StartAnimationMain)
-        .Operation("StartAnimationParts", &ResultController::StartAnimationParts);
-    r.Register<HideWhileActive>("Game.HideWhileActive")
-        .Field("objWatched", &HideWhileActive::objWatched)
-        .Field("objHiddenList", &HideWhileActive::objHiddenList, 0,
-               Engine::Limits::ListFieldEntries);
-    using Row = ResultRankPartsController;
-    r.Register<Row>("Game.ResultRankPartsController")
-        .Field("animatorUiResultParts", &Row::animatorUiResultParts)
-        .Field("objRankBase", &Row::objRankBase)
-        .Field("txtName", &Row::txtName)
-        .Field("seName", &Row::seName)
-        .Operation("StartAnimation", &Row::StartAnimation)
-        .Operation("InitAnimator", &Row::InitAnimator);
-    r.Register<SoundOnEnable>("Game.SoundOnEnable")
-        .Field("seName", &SoundOnEnable::seName)
-        .Field("volume", &SoundOnEnable::volume);
-    r.Register<ButtonPress>("Game.ButtonPress")
-        .Field("rectFace", &ButtonPress::rectFace)
-        .Field("pressDepth", &ButtonPress::pressDepth)
-        .Field("seName", &ButtonPress::seName)
-        .Field("volume", &ButtonPress::volume);
-    r.Register<MoneyCountUp>("Game.MoneyCountUp")
-        .Field("txtNumMoney", &MoneyCountUp::txtNumMoney)
-        .Field("rectFrom", &MoneyCountUp::rectFrom)
-        .Field("rectTo", &MoneyCountUp::rectTo)
-        .Field("rectCoinList", &MoneyCountUp::rectCoinList)
-        .Field("seName", &MoneyCountUp::seName)
-        .Field("volume", &MoneyCountUp::volume)
-        .Field("flightSeconds", &MoneyCountUp::flightSeconds)
-        .Field("launchInterval", &MoneyCountUp::launchInterval);
-}
-
-}  // namespace
 
 void RegisterGameTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    Engine::TypeRegistry& r = Engine::TypeRegistry::Instance();
-    r.Register<AppMain>("Game.AppMain");
-    r.Register<Fwk::Core::GameSettings>("Fwk.Core.GameSettings");
-    r.Register<Fwk::Core::ScreenManager>("Fwk.Core.ScreenManager")
-        .Field("convertRate", &Fwk::Core::ScreenManager::convertRate)
-        .Field("refLength", &Fwk::Core::ScreenManager::refLength);
-    r.Register<Kpi::KpiManager>("Kpi.KpiManager");
-    Engine::World::AddBeforeFirstSceneLoad(&AppMain::OnBeforeSceneLoad);
-    r.Register<GameData>("Game.GameData");
-    r.Register<AudioManager>("Game.AudioManager")
-        .Field("BGMList", &AudioManager::BGMList, 0, Engine::Limits::ListFieldEntries)
-        .Field("SEList", &AudioManager::SEList, 0, Engine::Limits::ListFieldEntries)
-        .Field("MaxSE", &AudioManager::MaxSE, 0, Engine::Limits::PooledAudioSources);
-    r.Register<FadeController>("Game.FadeController")
-        .Field("fadeImage", &FadeController::fadeImage);
-    r.Register<MoneyController>("Game.MoneyController").Field("money", &MoneyController::money);
-    r.Register<AutoDisableController>("Game.AutoDisableController")
-        .Field("isDisableAnimator", &AutoDisableController::isDisableAnimator);
-    r.Register<BoardColumnController>("Game.BoardColumnController")
-        .Field("animatorBoardOpen", &BoardColumnController::animatorBoardOpen, 0,
-               Engine::Limits::ListFieldEntries);
-    RegisterRace(r);
-    RegisterPresentation(r);
-    r.Register<RopeGameController>("Game.RopeGameController")
-        .Field("ropeList", &RopeGameController::ropeList, 0, Engine::Limits::ListFieldEntries)
-        .Field("otherList", &RopeGameController::otherList, 0, Engine::Limits::ListFieldEntries)
-        .Field("moveList", &RopeGameController::moveList, 0, Engine::Limits::ListFieldEntries)
-        .Field("playerCamera", &RopeGameController::playerCamera)
-        .Field("isDisableButton", &RopeGameController::isDisableButton)
-        .Operation("EnableButton", &RopeGameController::EnableButton)
-        .Operation("Init", &RopeGameController::Init)
-        .Operation("SetGameLevel", &RopeGameController::SetGameLevel)
-        .Check(&UnsolvablePuzzle)
-        .ExecutionOrder(RopeGameController::UpdateOrder);
-    r.Register<BoardController>("Game.BoardController")
-        .Field("ctlRopeGame", &BoardController::ctlRopeGame)
-        .Field("objPlayerCamera", &BoardController::objPlayerCamera)
-        .Operation("Init", &BoardController::Init)
-        .Operation("ShowObject", &BoardController::ShowObject)
-        .Operation("HideObject", &BoardController::HideObject)
-        .Operation("SetGameEnable", &BoardController::SetGameEnable);
-    r.Register<RopeRenderer>("Game.RopeRenderer")
-        .Field("objEnd", &RopeRenderer::objEnd)
-        .Field("endOffset", &RopeRenderer::endOffset)
-        .Field("color", &RopeRenderer::color)
-        .Field("thickness", &RopeRenderer::thickness)
-        .Field("sag", &RopeRenderer::sag)
-        .Field("depthOffset", &RopeRenderer::depthOffset)
-        .Field("segmentCount", &RopeRenderer::segmentCount, 1, Engine::Limits::ObjectsMadeByACount)
-        .Field("isPieceShownWithRope", &RopeRenderer::isPieceShownWithRope)
-        .Field("objPiece", &RopeRenderer::objPiece)
-        .Field("objShownWithoutRope", &RopeRenderer::objShownWithoutRope)
-        .Field("outlineColor", &RopeRenderer::outlineColor)
-        .Field("outlineWidth", &RopeRenderer::outlineWidth)
-        .Field("outlineDepth", &RopeRenderer::outlineDepth)
-        .Field("stripeColor", &RopeRenderer::stripeColor)
-        .Field("stripeEvery", &RopeRenderer::stripeEvery);
-    r.Register<PuzzleFeedback>("Game.PuzzleFeedback")
-        .Field("ctlRopeGame", &PuzzleFeedback::ctlRopeGame)
-        .Field("objShakeList", &PuzzleFeedback::objShakeList)
-        .Field("liftSe", &PuzzleFeedback::liftSe)
-        .Field("dropSe", &PuzzleFeedback::dropSe)
-        .Field("putBackSe", &PuzzleFeedback::putBackSe)
-        .Field("pushSe", &PuzzleFeedback::pushSe)
-        .Field("notYetSe", &PuzzleFeedback::notYetSe)
-        .Field("overSe", &PuzzleFeedback::overSe)
-        .Field("boardInSe", &PuzzleFeedback::boardInSe)
-        .Field("volume", &PuzzleFeedback::volume)
-        .Field("notYetVolume", &PuzzleFeedback::notYetVolume)
-        .Field("slotLitColor", &PuzzleFeedback::slotLitColor)
-        .Field("slotOverColor", &PuzzleFeedback::slotOverColor)
-        .Field("stackStep", &PuzzleFeedback::stackStep)
-        .Field("shakeSeconds", &PuzzleFeedback::shakeSeconds)
-        .Field("shakeDistance", &PuzzleFeedback::shakeDistance)
-        .ExecutionOrder(PuzzleFeedback::UpdateOrder);
-    r.Register<PuzzleHint>("Game.PuzzleHint")
-        .Field("ctlRopeGame", &PuzzleHint::ctlRopeGame)
-        .Field("objPanel", &PuzzleHint::objPanel)
-        .Field("rectHand", &PuzzleHint::rectHand)
-        .Field("prefKey", &PuzzleHint::prefKey);
-    r.Register<PuzzleSceneController>("Game.PuzzleSceneController")
-        .Field("ctlBoard", &PuzzleSceneController::ctlBoard)
-        .Field("startLayout", &PuzzleSceneController::startLayout)
-        .Field("txtLayout", &PuzzleSceneController::txtLayout)
-        .Field("txtStatus", &PuzzleSceneController::txtStatus)
-        .Operation("NextLayout", &PuzzleSceneController::NextLayout)
-        .Operation("ShowAgain", &PuzzleSceneController::ShowAgain);
-    using Fwk::Core::PanorellCustom;
-    r.Register<PanorellCustom>("Fwk.Core.PanorellCustom")
-        .Field("movementType", &PanorellCustom::movementType)
-        .Field("movementAxis", &PanorellCustom::movementAxis)
-        .Field("automaticallyLayout", &PanorellCustom::automaticallyLayout)
-        .Field("sizeControl", &PanorellCustom::sizeControl)
-        .Field("size", &PanorellCustom::size)
-        .Field("automaticLayoutSpacing", &PanorellCustom::automaticLayoutSpacing)
-        .Field("leftMargin", &PanorellCustom::leftMargin)
-        .Field("rightMargin", &PanorellCustom::rightMargin)
-        .Field("topMargin", &PanorellCustom::topMargin)
-        .Field("bottomMargin", &PanorellCustom::bottomMargin)
-        .Field("infinitelyScroll", &PanorellCustom::infinitelyScroll)
-        .Field("infiniteScrollingEndSpacing", &PanorellCustom::infiniteScrollingEndSpacing)
-        .Field("useOcclusionCulling", &PanorellCustom::useOcclusionCulling)
-        .Field("startingPanel", &PanorellCustom::startingPanel)
-        .Field("swipeGestures", &PanorellCustom::swipeGestures)
-        .Field("minimumSwipeSpeed", &PanorellCustom::minimumSwipeSpeed)
-        .Field("previousButton", &PanorellCustom::previousButton)
-        .Field("nextButton", &PanorellCustom::nextButton)
-        .Field("pagination", &PanorellCustom::pagination)
-        .Field("toggleNavigation", &PanorellCustom::toggleNavigation)
-        .Field("snapTarget", &PanorellCustom::snapTarget)
-        .Field("snappingSpeed", &PanorellCustom::snappingSpeed)
-        .Field("thresholdSnappingSpeed", &PanorellCustom::thresholdSnappingSpeed)
-        .Field("hardSnap", &PanorellCustom::hardSnap)
-        .Field("useUnscaledTime", &PanorellCustom::useUnscaledTime)
-        .Field("onPanelChanged", &PanorellCustom::onPanelChanged)
-        .Field("onPanelSelecting", &PanorellCustom::onPanelSelecting)
-        .Field("onPanelSelected", &PanorellCustom::onPanelSelected)
-        .Field("onPanelChanging", &PanorellCustom::onPanelChanging)
-        .Field("transitionEffects", &PanorellCustom::transitionEffects, 0,
-               Engine::Limits::ListFieldEntries)
-        .Operation("Setup", &PanorellCustom::Setup)
-        .Operation("GoToNextPanel", &PanorellCustom::GoToNextPanel)
-        .Operation("GoToPreviousPanel", &PanorellCustom::GoToPreviousPanel)
-        .Operation("RemoveFromFront", &PanorellCustom::RemoveFromFront)
-        .Operation("RemoveFromBack", &PanorellCustom::RemoveFromBack);
+    // Each class registers itself beside its definition; this is only the list, in the order
+    // the types have always been registered in.
+    using Fwk::Core::GameSettings, Fwk::Core::ScreenManager, Fwk::Core::PanorellCustom;
+    constexpr void (*registrations[])(Engine::TypeRegistry&) = {
+        &AppMain::Register,
+        &GameSettings::Register,
+        &ScreenManager::Register,
+        &Kpi::KpiManager::Register,
+        &GameData::Register,
+        &AudioManager::Register,
+        &FadeController::Register,
+        &MoneyController::Register,
+        &AutoDisableController::Register,
+        &BoardColumnController::Register,
+        &GameMainController::Register,
+        &CharacterMoveController::Register,
+        &FollowingController::Register,
+        &FollowingPlayerNameController::Register,
+        &UiController::Register,
+        &ResultController::Register,
+        &HideWhileActive::Register,
+        &ResultRankPartsController::Register,
+        &SoundOnEnable::Register,
+        &ButtonPress::Register,
+        &MoneyCountUp::Register,
+        &RopeGameController::Register,
+        &BoardController::Register,
+        &RopeRenderer::Register,
+        &PuzzleFeedback::Register,
+        &PuzzleHint::Register,
+        &PuzzleSceneController::Register,
+        &PanorellCustom::Register};
+    for (auto registration : registrations) registration(Engine::TypeRegistry::Instance());
 }
 
 }  // namespace Game

@@ -29,7 +29,20 @@ void Behaviour::Invoke(std::string_view operation, float seconds) {
     if (!op)
         throw std::invalid_argument(TypeName() + " has no operation \"" + std::string(operation) +
                                     "\"");
-    World::Current().Delayed().Schedule(GetHandle(), *op, seconds);
+    Schedule(*op, seconds);
+}
+
+const OperationInfo& Behaviour::RegisteredOperation(const MemberKey& member) const {
+    const OperationInfo* op = FindOperationOf(typeid(*this), member);
+    if (!op)
+        throw std::logic_error(TypeName() +
+                               ": the member function named for a delayed call is not "
+                               "registered as an operation of this type or its bases");
+    return *op;
+}
+
+void Behaviour::Schedule(const OperationInfo& operation, float seconds) {
+    World::Current().Delayed().Schedule(GetHandle(), operation, seconds);
 }
 
 void Behaviour::CancelInvoke() {

@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/MemberKey.h"
 #include "engine/loop/Task.h"
 
 namespace Engine {
 
 class Collider;
+struct OperationInfo;
 
 class Behaviour : public Component {
 public:
@@ -32,6 +34,22 @@ public:
     void CancelInvoke(std::string_view operation);  // those with this name
     bool IsInvoking(std::string_view operation) const;
 
+    // The same with the operation named by the member function it was registered from:
+    // Invoke(&FadeController::FadeIn, 0.5f). A member function that is not registered as an
+    // operation of this behaviour's class (or its bases) throws std::logic_error.
+    template <class C>
+    void Invoke(void (C::*operation)(), float seconds) {
+        Schedule(RegisteredOperation(MemberKey::Of(operation)), seconds);
+    }
+    template <class C>
+    void CancelInvoke(void (C::*operation)()) {
+        CancelInvoke(RegisteredOperation(MemberKey::Of(operation)).name);
+    }
+    template <class C>
+    bool IsInvoking(void (C::*operation)()) const {
+        return IsInvoking(RegisteredOperation(MemberKey::Of(operation)).name);
+    }
+
 protected:
     // --- hooks (see Component for creation, enable, disable and destruction) --------------
     virtual void Start() {}        // before the first per-frame hook, while active and enabled
@@ -43,6 +61,9 @@ protected:
     virtual void OnApplicationPause(bool) {}
 
 private:
+    const OperationInfo& RegisteredOperation(const MemberKey& member) const;
+    void Schedule(const OperationInfo& operation, float seconds);
+
     friend class World;
     friend class BehaviourList;
     bool _started = false;

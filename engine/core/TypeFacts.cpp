@@ -14,6 +14,7 @@ struct Facts {
     std::string name;
     int order = 0;
     OperationFinder findOperation;
+    MemberOperationFinder findMemberOperation;
 };
 
 std::unordered_map<std::type_index, Facts>& Table() {
@@ -59,14 +60,22 @@ const OperationInfo* FindOperationOf(const std::type_info& type, std::string_vie
     return !facts || !facts->findOperation ? nullptr : facts->findOperation(name);
 }
 
+const OperationInfo* FindOperationOf(const std::type_info& type, const MemberKey& member) {
+    const Facts* facts = Find(type);
+    return !facts || !facts->findMemberOperation ? nullptr : facts->findMemberOperation(member);
+}
+
 void SetTypeName(const std::type_info& type, std::string name) {
     Table()[type].name = std::move(name);
 }
 void SetExecutionOrder(const std::type_info& type, int order) {
     Table()[type].order = order;
 }
-void SetOperationFinder(const std::type_info& type, OperationFinder finder) {
-    Table()[type].findOperation = std::move(finder);
+void SetOperationFinder(const std::type_info& type, OperationFinder byName,
+                        MemberOperationFinder byMember) {
+    Facts& facts = Table()[type];
+    facts.findOperation = std::move(byName);
+    facts.findMemberOperation = std::move(byMember);
 }
 
 }  // namespace Engine

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "engine/core/MemberKey.h"
+
 namespace Engine {
 
 class Component;
@@ -17,6 +19,7 @@ class Component;
 struct OperationInfo {
     std::string name;
     std::function<void(Component&)> call;
+    MemberKey member;  // the member function it was registered from
 };
 
 // Registered name ("Game.FadeController") or, for unregistered classes, the C++ name.
@@ -25,10 +28,14 @@ int ExecutionOrderOf(const std::type_info& type);  // 0 unless set
 
 // The operation of this name of the class (or of its bases), nullptr when it has none.
 const OperationInfo* FindOperationOf(const std::type_info& type, std::string_view name);
+// The operation registered from this member function, nullptr when none was.
+const OperationInfo* FindOperationOf(const std::type_info& type, const MemberKey& member);
 
 void SetTypeName(const std::type_info& type, std::string name);
 void SetExecutionOrder(const std::type_info& type, int order);
 using OperationFinder = std::function<const OperationInfo*(std::string_view name)>;
-void SetOperationFinder(const std::type_info& type, OperationFinder finder);
+using MemberOperationFinder = std::function<const OperationInfo*(const MemberKey& member)>;
+void SetOperationFinder(const std::type_info& type, OperationFinder byName,
+                        MemberOperationFinder byMember);
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
-// Delayed calls: a behaviour's operation, named by text, run once after N seconds of game
-// time (step 8 of the frame), in the order they were scheduled.
+// Delayed calls: a behaviour's registered operation (named by text or by the member function
+// it was registered from, see Behaviour::Invoke), run once after N seconds of game time (step 8
+// of the frame), in the order they were scheduled.
 #pragma once
 
 #include <string>

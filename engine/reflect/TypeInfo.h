@@ -13,6 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/MemberKey.h"
 #include "engine/core/TypeFacts.h"  // OperationInfo
 
 namespace Engine {
@@ -24,6 +25,9 @@ struct FieldInfo {
     std::string name;
     // Reads a JSON value into the field; throws FieldError on a value of the wrong kind.
     std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
+
+    // --- lookup by member pointer -----------------------------------------------------------
+    MemberKey member;  // the data member it was registered from
 };
 
 class TypeInfo {
@@ -37,6 +41,10 @@ public:
     // Searches this type, then its bases.
     const OperationInfo* FindOperation(std::string_view operation) const;
     const FieldInfo* FindField(std::string_view field) const;
+
+    // --- lookup by member pointer (this type, then its bases); nullptr when not registered --
+    const OperationInfo* FindOperation(const MemberKey& member) const;
+    const FieldInfo* FindField(const MemberKey& member) const;
 
     std::deque<OperationInfo> operations;  // a deque: schedulers keep pointers to entries
     std::vector<FieldInfo> fields;

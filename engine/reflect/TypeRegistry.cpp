@@ -18,6 +18,20 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
     return nullptr;
 }
 
+const OperationInfo* TypeInfo::FindOperation(const MemberKey& member) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& op : t->operations)
+            if (op.member == member) return &op;
+    return nullptr;
+}
+
+const FieldInfo* TypeInfo::FindField(const MemberKey& member) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& f : t->fields)
+            if (f.member == member) return &f;
+    return nullptr;
+}
+
 TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry registry;
     return registry;
@@ -33,7 +47,9 @@ TypeInfo& TypeRegistry::Add(std::string name, const std::type_info& type) {
     _byType[type] = &ref;
     _byName[name] = std::move(info);
     SetTypeName(type, name);
-    SetOperationFinder(type, [&ref](std::string_view op) { return ref.FindOperation(op); });
+    SetOperationFinder(
+        type, [&ref](std::string_view op) { return ref.FindOperation(op); },
+        [&ref](const MemberKey& member) { return ref.FindOperation(member); });
     return ref;
 }
 
@@ -45,6 +61,21 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
 const TypeInfo* TypeRegistry::Find(const std::type_info& type) const {
     auto it = _byType.find(type);
     return it == _byType.end() ? nullptr : it->second;
+}
+
+const std::string& TypeRegistry::NameOf(const Component& component, const MemberKey& member,
+                                        bool operation) const {
+    const TypeInfo* info = TypeOf(component);
+    if (info) {
+        if (operation) {
+            if (const OperationInfo* op = info->FindOperation(member)) return op->name;
+        } else if (const FieldInfo* field = info->FindField(member)) {
+            return field->name;
+        }
+    }
+    throw std::logic_error(component.TypeName() + ": the member pointer names no registered " +
+                           (operation ? "operation" : "field") +
+                           (info ? " of this type or its bases" : " (the type is not registered)"));
 }
 
 std::unique_ptr<Component> TypeRegistry::Create(std::string_view name) const {

@@ -1,11 +1,14 @@
 // The type registry: component types register their name, fields, operations and execution
-// order once at start-up (see RegisterEngineTypes and the game's RegisterGameTypes):
+// order once at start-up (see RegisterEngineTypes, and each game class's Register listed by
+// the game's RegisterGameTypes):
 //
 //     registry.Register<FadeController>("Game.FadeController")
 //         .Field("imgFade", &FadeController::imgFade)
 //         .Operation("FadeIn", &FadeController::FadeIn)
 //         .ExecutionOrder(-10);
 //
+// The text names are what scene files use; code can name a registered field or operation by
+// its member pointer instead (NameOf, Behaviour::Invoke), so that the name is written once.
 // Registering a name twice replaces nothing and throws std::logic_error.
 #pragma once
 
@@ -44,6 +47,18 @@ public:
     // The registered type of this component's class, or nullptr.
     const TypeInfo* TypeOf(const Component& component) const { return Find(typeid(component)); }
 
+    // --- lookup by member pointer -----------------------------------------------------------
+    // The registered name of the field or operation that `member` was registered from, on
+    // the component's class or its bases. A member that was not registered there is a
+    // programming error: std::logic_error naming the class.
+    template <class P>
+    requires std::is_member_pointer_v<P>
+    const std::string& NameOf(const Component& component, P member) const {
+        return NameOf(component, MemberKey::Of(member), std::is_member_function_pointer_v<P>);
+    }
+    const std::string& NameOf(const Component& component, const MemberKey& member,
+                              bool operation) const;
+
     // Makes a component of the registered name; nullptr for unknown or abstract types.
     std::unique_ptr<Component> Create(std::string_view name) const;
 
@@ -62,10 +77,11 @@ public:
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the registered type");
-        _info.fields.push_back(
-            {std::move(name), [member](Component& c, const nlohmann::json& j, FieldReader& r) {
-                 FieldCodec<M>::Read(j, static_cast<T&>(c).*member, r);
-             }});
+        _info.fields.push_back({std::move(name),
+                                [member](Component& c, const nlohmann::json& j, FieldReader& r) {
+                                    FieldCodec<M>::Read(j, static_cast<T&>(c).*member, r);
+                                },
+                                MemberKey::Of(member)});
         return *this;
     }
 
@@ -82,7 +98,8 @@ public:
                  FieldCodec<M>::Read(j, value, r);
                  CheckLimit(value, min, max);
                  static_cast<T&>(c).*member = std::move(value);
-             }});
+             },
+             MemberKey::Of(member)});
         return *this;
     }
 
@@ -97,8 +114,9 @@ public:
     template <class C>
     TypeBuilder& Operation(std::string name, void (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>, "the operation must belong to the registered type");
-        _info.operations.push_back(
-            {std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+        _info.operations.push_back({std::move(name),
+                                    [fn](Component& c) { (static_cast<T&>(c).*fn)(); },
+                                    MemberKey::Of(fn)});
         return *this;
     }
 

@@ -6,10 +6,17 @@
 #include "engine/core/Behaviour.h"
 #include "engine/loop/Task.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class AppMain final : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     static bool IsInitialized() { return _isInitialized; }
 
     // Run by the engine before the first scene loads.

@@ -5,6 +5,7 @@
 #include "engine/loop/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "src/app/ScreenManager.h"
 
 namespace Fwk::Core {
@@ -61,6 +62,12 @@ bool GameSettings::IsAdreno() {
 }
 bool GameSettings::IsAdrenoXXX(int num) {
     return IsAdreno() && Gpu().find(std::to_string(num)) != std::string::npos;
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void GameSettings::Register(Engine::TypeRegistry& r) {
+    r.Register<Fwk::Core::GameSettings>("Fwk.Core.GameSettings");
 }
 
 }  // namespace Fwk::Core

@@ -7,10 +7,17 @@
 #include "src/app/GraphicsMode.h"
 #include "src/app/SingletonBehaviour.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Fwk::Core {
 
 class GameSettings final : public SingletonBehaviour<GameSettings> {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // Applies the graphics mode, then the frame rate, on the instance.
     static void SetupEnvironment();
 

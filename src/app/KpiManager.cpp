@@ -1,6 +1,7 @@
 #include "src/app/KpiManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace Kpi {
 
@@ -39,6 +40,12 @@ void KpiManager::OnApplicationPause(bool pauseStatus) {
         social.ActivateApp();
     else
         social.Init([] { Services::Social().ActivateApp(); });
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void KpiManager::Register(Engine::TypeRegistry& r) {
+    r.Register<Kpi::KpiManager>("Kpi.KpiManager");
 }
 
 }  // namespace Kpi

@@ -6,10 +6,17 @@
 #include "src/app/SingletonBehaviour.h"
 #include "src/app/services/OutsideServices.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Kpi {
 
 class KpiManager : public Fwk::Core::SingletonBehaviour<KpiManager> {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     bool isInitialized = false;
 
     static constexpr AttributionEnvironment AttributionEnv = AttributionEnvironment::Production;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/Screen.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace Fwk::Core {
 
@@ -34,6 +35,14 @@ void ScreenManager::SetResolution(float scale) {
 
 void ScreenManager::RegisterResolutionChangedCallback(std::function<void(int, int)> callback) {
     resolutionChangedCallback.push_back(std::move(callback));
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void ScreenManager::Register(Engine::TypeRegistry& r) {
+    r.Register<Fwk::Core::ScreenManager>("Fwk.Core.ScreenManager")
+        .Field("convertRate", &Fwk::Core::ScreenManager::convertRate)
+        .Field("refLength", &Fwk::Core::ScreenManager::refLength);
 }
 
 }  // namespace Fwk::Core

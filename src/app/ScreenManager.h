@@ -7,10 +7,17 @@
 
 #include "src/app/SingletonBehaviour.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Fwk::Core {
 
 class ScreenManager final : public SingletonBehaviour<ScreenManager> {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     int OriginalWidth() const { return _originalWidth; }
     int OriginalHeight() const { return _originalHeight; }
     int Width() const { return _width; }

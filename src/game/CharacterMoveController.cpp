@@ -1,8 +1,11 @@
 #include "src/game/CharacterMoveController.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/loop/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/trace/Trace.h"
 #include "src/game/GameData.h"
 #include "src/game/GameMainController.h"
@@ -61,7 +64,7 @@ void CharacterMoveController::OnTriggerEnter(Engine::Collider& other) {
 
 void CharacterMoveController::SetNoneAnimation(Engine::SceneObject& obj) {
     if (obj.name == GoalLineName) {
-        if (isPlayer) Fwk::Utility::Require(ctlUi, *this, "ctlUi").SetGoalText();
+        if (isPlayer) Fwk::Utility::Require(*this, &CharacterMoveController::ctlUi).SetGoalText();
         return;
     }
     const int animeNo = obj.name == GoalName ? AnimationWaving : AnimationNone;
@@ -78,9 +81,9 @@ void CharacterMoveController::SetNoneAnimation(Engine::SceneObject& obj) {
                                          "', which has no parent object to name its obstacle");
     if (parent->Owner().name != _hitObjParentName) {
         if (playerNo < 0 || playerNo >= GameData::RunnerCount)
-            throw std::out_of_range("'" + Owner().Path() + "': playerNo " +
-                                    std::to_string(playerNo) + " is outside 0.." +
-                                    std::to_string(GameData::RunnerCount - 1));
+            Fwk::Utility::RefuseValue(
+                *this, &CharacterMoveController::playerNo,
+                fmt::format("{} is outside 0..{}", playerNo, GameData::RunnerCount - 1));
         _hitObjParentName = parent->Owner().name;
         GameData::ReachObstacle(playerNo);
     }
@@ -93,11 +96,11 @@ void CharacterMoveController::PlayerProcess(int animeNo, Engine::SceneObject& ob
     if (animeNo == AnimationWaving) {
         GameData::EnterSubState(GameData::SubStatePlayerGoal);
         const int rank = GameData::Arrive(playerNo);
-        UiController& ui = Fwk::Utility::Require(ctlUi, *this, "ctlUi");
+        UiController& ui = Fwk::Utility::Require(*this, &CharacterMoveController::ctlUi);
         ui.SetResultRankParts(rank, playerNo, playerName);
         ui.StartAnimationMain();
     } else if (animeNo == AnimationNone) {
-        Fwk::Utility::Require(ctlGameMain, *this, "ctlGameMain").ShowTangleGame();
+        Fwk::Utility::Require(*this, &CharacterMoveController::ctlGameMain).ShowTangleGame();
         GameData::AwaitSolution();
         StartTask(WaitTangleClear(obj));
     }
@@ -107,7 +110,8 @@ void CharacterMoveController::CpuProcess(int animeNo, Engine::SceneObject& obj) 
     if (isPlayer) return;
     if (animeNo == AnimationWaving) {
         const int rank = GameData::Arrive(playerNo);
-        Fwk::Utility::Require(ctlUi, *this, "ctlUi").SetResultRankParts(rank, playerNo, playerName);
+        Fwk::Utility::Require(*this, &CharacterMoveController::ctlUi)
+            .SetResultRankParts(rank, playerNo, playerName);
     } else if (animeNo == AnimationNone) {
         const float waitTime = Engine::Random::Range(CpuBoardWaitMin, CpuBoardWaitMax);
         Engine::Trace::Write("board_wait", {{"runner", playerNo}, {"seconds", waitTime}});
@@ -140,6 +144,22 @@ void CharacterMoveController::OnTriggerExit(Engine::Collider& other) {
     const std::string& name = other.Owner().name;
     if (name == GoalLineName || name == GoalName) return;
     SetWalkingAnimation();
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void CharacterMoveController::Register(Engine::TypeRegistry& r) {
+    using Move = CharacterMoveController;
+    r.Register<Move>("Game.CharacterMoveController")
+        .Field("playerName", &Move::playerName)
+        .Field("isPlayer", &Move::isPlayer)
+        .Field("playerNo", &Move::playerNo)
+        .Field("initPosition", &Move::initPosition)
+        .Field("ctlGameMain", &Move::ctlGameMain)
+        .Field("ctlUi", &Move::ctlUi)
+        .Operation("Init", &Move::Init)
+        .Operation("SetWalkingAnimation", &Move::SetWalkingAnimation)
+        .Operation("SetNoneAnimation", static_cast<void (Move::*)()>(&Move::SetNoneAnimation));
 }
 
 }  // namespace Game

@@ -15,6 +15,10 @@
 #include "engine/loop/Task.h"
 #include "engine/motion/Animator.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class GameMainController;
@@ -22,6 +26,9 @@ class UiController;
 
 class CharacterMoveController : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // --- scene-set ------------------------------------------------------------------------
     std::string playerName;  // shown on the result screen and by the name label
     bool isPlayer = false;

@@ -1,6 +1,7 @@
 #include "src/game/FollowingController.h"
 
 #include "engine/motion/Tween.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace Game {
 
@@ -27,6 +28,16 @@ void FollowingController::Update() {
     Engine::Tween::MoveTo(Owner(), position, GlideTime, [self] {
         if (FollowingController* follower = self.TryGet()) follower->moveType = 0;
     });
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void FollowingController::Register(Engine::TypeRegistry& r) {
+    r.Register<FollowingController>("Game.FollowingController")
+        .Field("targetObject", &FollowingController::targetObject)
+        .Field("moveType", &FollowingController::moveType)
+        .Field("initRotation", &FollowingController::initRotation)
+        .ExecutionOrder(FollowingController::UpdateOrder);
 }
 
 }  // namespace Game

@@ -7,10 +7,17 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Link.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class FollowingController : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // --- scene-set ------------------------------------------------------------------------
     Engine::Link<Engine::SceneObject> targetObject;  // nothing happens while none
     int moveType = 0;                                // 0: snap; otherwise glide

@@ -8,12 +8,19 @@
 #include "engine/core/Link.h"
 #include "engine/ui/TextLabel.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class CharacterMoveController;
 
 class FollowingPlayerNameController : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // --- scene-set ------------------------------------------------------------------------
     Engine::Link<CharacterMoveController> ctlCharacterMove;
     Engine::Link<Engine::TextLabel> txtName;

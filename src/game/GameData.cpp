@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "engine/io/PreferenceStore.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/trace/Trace.h"
 
 namespace Game {
@@ -107,6 +108,12 @@ int GameData::StageCount() {
 void GameData::SetStageCount(int value) {
     Engine::Prefs::SetInt(SaveDataKey::StageCount, value);
     Engine::Prefs::Save();
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void GameData::Register(Engine::TypeRegistry& r) {
+    r.Register<GameData>("Game.GameData");
 }
 
 }  // namespace Game

@@ -20,10 +20,17 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class GameData : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // --- main state codes (GameState) ----------------------------------------------------
     static constexpr int StateNotStarted = 0;
     static constexpr int StateRaceLive = 100;         // runners may move, HUD and controllers react

@@ -1,5 +1,7 @@
 #include "src/game/GameMainController.h"
 
+#include "engine/io/ContentLimits.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/trace/Trace.h"
 #include "src/app/AppMain.h"
 #include "src/game/CharacterMoveController.h"
@@ -34,7 +36,7 @@ Engine::Task GameMainController::IsInitialized() {
 }
 
 void GameMainController::FadeIn() {
-    Require(ctlFade, *this, "ctlFade").SetFadeInFlg();
+    Require(*this, &GameMainController::ctlFade).SetFadeInFlg();
     StartTask(WaitFadeToInit());
 }
 
@@ -42,29 +44,28 @@ Engine::Task GameMainController::WaitFadeToInit() {
     co_await Engine::WaitFrame();
     if (GameData::GameSubState == GameData::SubStatePlayerGoal) ResetRace();
     co_await Engine::WaitFrame();
-    while (Require(ctlFade, *this, "ctlFade").GetFadeFlg()) co_await Engine::WaitFrame();
+    while (Require(*this, &GameMainController::ctlFade).GetFadeFlg()) co_await Engine::WaitFrame();
     GameData::ArmRace();
 }
 
 // One missing runner or column is reported and skipped; the rest of the scene is still reset.
 void GameMainController::ResetRace() {
     for (std::size_t i = 0; i < ctlCharacterMoves.size(); ++i)
-        if (auto* runner = Report(ctlCharacterMoves[i], *this, "ctlCharacterMoves", i))
-            runner->Init();
+        if (auto* runner = Report(*this, &GameMainController::ctlCharacterMoves, i)) runner->Init();
     for (std::size_t i = 0; i < ctlBoardColumns.size(); ++i)
-        if (auto* column = Report(ctlBoardColumns[i], *this, "ctlBoardColumns", i))
+        if (auto* column = Report(*this, &GameMainController::ctlBoardColumns, i))
             column->InitAnimator();
-    Require(ctlUi, *this, "ctlUi").InitResult();
+    Require(*this, &GameMainController::ctlUi).InitResult();
 }
 
 void GameMainController::FadeOut() {
-    Require(ctlFade, *this, "ctlFade").SetFadeOutFlg();
-    Invoke("FadeIn", FadeInDelay);
+    Require(*this, &GameMainController::ctlFade).SetFadeOutFlg();
+    Invoke(&GameMainController::FadeIn, FadeInDelay);
 }
 
 void GameMainController::Update() {
     if (GameData::TakeSolutionForPlayer()) {
-        Invoke("HideTangleGame", HideBoardDelay);
+        Invoke(&GameMainController::HideTangleGame, HideBoardDelay);
     }
 }
 
@@ -78,7 +79,7 @@ BoardController& GameMainController::Board(Engine::SceneObject& board) const {
 }
 
 void GameMainController::ShowTangleGame() {
-    Engine::SceneObject& board = Require(objBoardGame, *this, "objBoardGame");
+    Engine::SceneObject& board = Require(*this, &GameMainController::objBoardGame);
     board.SetActive(true);
     Board(board).ShowObject();
     Engine::Trace::Write("board_show", {{"count", GameData::TangleStartState[GameData::PlayerNo]}});
@@ -86,16 +87,34 @@ void GameMainController::ShowTangleGame() {
 
 void GameMainController::HideTangleGame() {
     Engine::Trace::Write("board_hide");
-    Board(Require(objBoardGame, *this, "objBoardGame")).HideObject();
+    Board(Require(*this, &GameMainController::objBoardGame)).HideObject();
 }
 
 int GameMainController::UpdateMoney(int value) {
-    MoneyController& money = Require(ctlMoney, *this, "ctlMoney");
+    MoneyController& money = Require(*this, &GameMainController::ctlMoney);
     const int balance = money.UpdateMoney(value);
-    UiController& ui = Require(ctlUi, *this, "ctlUi");
+    UiController& ui = Require(*this, &GameMainController::ctlUi);
     ui.SetMoney(balance);
     ui.SetMoneySaved(money.IsSaved());
     return balance;
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void GameMainController::Register(Engine::TypeRegistry& r) {
+    using Main = GameMainController;
+    r.Register<Main>("Game.GameMainController")
+        .Field("ctlFade", &Main::ctlFade)
+        .Field("ctlUi", &Main::ctlUi)
+        .Field("ctlMoney", &Main::ctlMoney)
+        .Field("objBoardGame", &Main::objBoardGame)
+        .Field("ctlCharacterMoves", &Main::ctlCharacterMoves, 0, Engine::Limits::ListFieldEntries)
+        .Field("ctlBoardColumns", &Main::ctlBoardColumns, 0, Engine::Limits::ListFieldEntries)
+        .Operation("FadeIn", &Main::FadeIn)
+        .Operation("FadeOut", &Main::FadeOut)
+        .Operation("ShowTangleGame", &Main::ShowTangleGame)
+        .Operation("HideTangleGame", &Main::HideTangleGame)
+        .ExecutionOrder(Main::UpdateOrder);
 }
 
 }  // namespace Game

@@ -14,6 +14,10 @@
 #include "engine/core/Link.h"
 #include "engine/loop/Task.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class BoardColumnController;
@@ -25,6 +29,9 @@ class UiController;
 
 class GameMainController : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // --- scene-set ------------------------------------------------------------------------
     Engine::Link<FadeController> ctlFade;
     Engine::Link<UiController> ctlUi;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/PreferenceStore.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/trace/Trace.h"
 
 namespace Game {
@@ -36,13 +37,19 @@ void MoneyController::SaveBalance() {
         // The store does not save this run; it said why when it opened.
     } catch (const std::exception& e) {
         if (_saved)
-            Engine::Log::Error(
-                "the balance ({}) could not be saved: {}; it is kept for this run and saved "
-                "with the next change",
-                money, e.what());
+            Engine::Log::ErrorAt(&Owner(),
+                                 "the balance ({}) could not be saved: {}; it is kept for this "
+                                 "run and saved with the next change",
+                                 money, e.what());
     }
     _saved = false;
     Engine::Trace::Write("balance_not_saved", {{"money", money}});
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void MoneyController::Register(Engine::TypeRegistry& r) {
+    r.Register<MoneyController>("Game.MoneyController").Field("money", &MoneyController::money);
 }
 
 }  // namespace Game

@@ -8,12 +8,18 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class MoneyController : public Engine::Behaviour {
 public:
     // The balance's key in the preference store.
     static constexpr std::string_view MoneyKey = "Money";
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
 
     // The balance; negative means not loaded from the preference store yet.
     int money = -1;

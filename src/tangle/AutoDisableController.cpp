@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace Game {
 
@@ -28,6 +29,13 @@ void AutoDisableController::Update() {
         animator->SetEnabled(false);
     else
         Owner().SetActive(false);
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void AutoDisableController::Register(Engine::TypeRegistry& r) {
+    r.Register<AutoDisableController>("Game.AutoDisableController")
+        .Field("isDisableAnimator", &AutoDisableController::isDisableAnimator);
 }
 
 }  // namespace Game

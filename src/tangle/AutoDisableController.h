@@ -8,10 +8,17 @@
 #include "engine/core/Link.h"
 #include "engine/motion/Animator.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class AutoDisableController : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // True: disable the animator at the end; false: deactivate this object.
     bool isDisableAnimator = false;
 

@@ -8,10 +8,17 @@
 #include "engine/core/Link.h"
 #include "engine/motion/Animator.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class BoardColumnController : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     std::vector<Engine::Link<Engine::Animator>> animatorBoardOpen;
 
     // Disables every opening animator and resets it to its default state and loaded pose;

@@ -1,6 +1,12 @@
 #include "src/tangle/BoardController.h"
 
+#include "src/util/SceneLinks.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
 namespace Game {
+
+using Fwk::Utility::Require;
 
 void BoardController::Start() {
     HideObject();
@@ -11,8 +17,8 @@ void BoardController::Init() {
 }
 
 void BoardController::ShowObject() {
-    ctlRopeGame->SetGameLevel();
-    const glm::vec3 c = objPlayerCamera->GetTransform().Position();
+    Require(*this, &BoardController::ctlRopeGame).SetGameLevel();
+    const glm::vec3 c = Require(*this, &BoardController::objPlayerCamera).GetTransform().Position();
     _slideOut.Kill();
     Engine::SceneObject& board = Owner();
     board.GetTransform().SetPosition(c + SlideInStart);
@@ -20,18 +26,30 @@ void BoardController::ShowObject() {
 }
 
 void BoardController::HideObject() {
-    const glm::vec3 c = objPlayerCamera->GetTransform().Position();
+    const glm::vec3 c = Require(*this, &BoardController::objPlayerCamera).GetTransform().Position();
     Engine::SceneObject& board = Owner();
     _slideOut = Engine::Tween::MoveLocalTo(board, c + SlideOutEnd, SlideSeconds,
                                            [&board] { board.SetActive(false); });
 }
 
 void BoardController::OnTriggerEnter(Engine::Collider&) {
-    Invoke("SetGameEnable", EnableDelaySeconds);
+    Invoke(&BoardController::SetGameEnable, EnableDelaySeconds);
 }
 
 void BoardController::SetGameEnable() {
-    ctlRopeGame->SetEnabled(true);
+    Require(*this, &BoardController::ctlRopeGame).SetEnabled(true);
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void BoardController::Register(Engine::TypeRegistry& r) {
+    r.Register<BoardController>("Game.BoardController")
+        .Field("ctlRopeGame", &BoardController::ctlRopeGame)
+        .Field("objPlayerCamera", &BoardController::objPlayerCamera)
+        .Operation("Init", &BoardController::Init)
+        .Operation("ShowObject", &BoardController::ShowObject)
+        .Operation("HideObject", &BoardController::HideObject)
+        .Operation("SetGameEnable", &BoardController::SetGameEnable);
 }
 
 }  // namespace Game

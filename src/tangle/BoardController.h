@@ -16,10 +16,17 @@
 #include "engine/motion/Tween.h"
 #include "src/tangle/RopeGameController.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class BoardController : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // Offsets from the camera object's world position.
     static constexpr glm::vec3 SlideInStart{-30.0f, -9.0f, 8.8f};
     static constexpr glm::vec3 ShownOffset{0.0f, -9.0f, 8.8f};
@@ -47,8 +54,6 @@ protected:
     void OnTriggerEnter(Engine::Collider& other) override;
 
 private:
-    friend void RegisterGameTypes();
-
     void SetGameEnable();
 
     Engine::Link<RopeGameController> ctlRopeGame;

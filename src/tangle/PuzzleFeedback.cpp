@@ -6,10 +6,14 @@
 
 #include "engine/loop/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "src/ui/AudioManager.h"
+#include "src/util/SceneLinks.h"
 
 namespace Game {
+
+using Fwk::Utility::Require;
 
 namespace {
 
@@ -42,7 +46,7 @@ void PuzzleFeedback::OnDestroy() {
 }
 
 void PuzzleFeedback::Collect() {
-    const RopeGameController& game = ctlRopeGame.Get();
+    const RopeGameController& game = Require(*this, &PuzzleFeedback::ctlRopeGame);
     for (const auto& link : game.MoveList()) {
         Engine::SceneObject* object = link.TryGet();
         if (!object) continue;
@@ -144,7 +148,7 @@ void PuzzleFeedback::LateUpdate() {
 }
 
 void PuzzleFeedback::UpdateStacks(float shake) {
-    const RopeGameController& game = ctlRopeGame.Get();
+    const RopeGameController& game = Require(*this, &PuzzleFeedback::ctlRopeGame);
     const Engine::SceneObject* selected = game.IsSelected() ? game.SelectedObject() : nullptr;
     const Engine::SceneObject* carried = _carried.TryGet();
     const auto resting = [&](const Piece& p) {
@@ -196,7 +200,7 @@ void PuzzleFeedback::UpdateStacks(float shake) {
 }
 
 void PuzzleFeedback::UpdateLights() {
-    const RopeGameController& game = ctlRopeGame.Get();
+    const RopeGameController& game = Require(*this, &PuzzleFeedback::ctlRopeGame);
     const bool lit = game.IsSelected() && !game.IsDisableButton();
     const Engine::SceneObject* over = _carrySlot ? _carrySlot.TryGet() : game.DragSlot();
     for (Slot& s : _slots) {
@@ -219,6 +223,29 @@ float PuzzleFeedback::UpdateShake() {
         if (Engine::SceneObject* shaken = objShakeList[i].TryGet())
             shaken->GetTransform().SetLocalPosition(_shakeHomes[i] + glm::vec3(dx, 0.0f, 0.0f));
     return dx;
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void PuzzleFeedback::Register(Engine::TypeRegistry& r) {
+    r.Register<PuzzleFeedback>("Game.PuzzleFeedback")
+        .Field("ctlRopeGame", &PuzzleFeedback::ctlRopeGame)
+        .Field("objShakeList", &PuzzleFeedback::objShakeList)
+        .Field("liftSe", &PuzzleFeedback::liftSe)
+        .Field("dropSe", &PuzzleFeedback::dropSe)
+        .Field("putBackSe", &PuzzleFeedback::putBackSe)
+        .Field("pushSe", &PuzzleFeedback::pushSe)
+        .Field("notYetSe", &PuzzleFeedback::notYetSe)
+        .Field("overSe", &PuzzleFeedback::overSe)
+        .Field("boardInSe", &PuzzleFeedback::boardInSe)
+        .Field("volume", &PuzzleFeedback::volume)
+        .Field("notYetVolume", &PuzzleFeedback::notYetVolume)
+        .Field("slotLitColor", &PuzzleFeedback::slotLitColor)
+        .Field("slotOverColor", &PuzzleFeedback::slotOverColor)
+        .Field("stackStep", &PuzzleFeedback::stackStep)
+        .Field("shakeSeconds", &PuzzleFeedback::shakeSeconds)
+        .Field("shakeDistance", &PuzzleFeedback::shakeDistance)
+        .ExecutionOrder(PuzzleFeedback::UpdateOrder);
 }
 
 }  // namespace Game

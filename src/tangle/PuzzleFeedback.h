@@ -23,10 +23,17 @@
 #include "engine/core/Link.h"
 #include "src/tangle/RopeGameController.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class PuzzleFeedback : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // Before the ropes' late hooks, so that a rope's end meets the stacked piece this frame.
     static constexpr int UpdateOrder = -10;
 

@@ -6,11 +6,15 @@
 
 #include "engine/io/PreferenceStore.h"
 #include "engine/loop/Time.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "src/game/GameData.h"
 #include "src/tangle/BoardController.h"
+#include "src/util/SceneLinks.h"
 
 namespace Game {
+
+using Fwk::Utility::Require;
 
 namespace {
 
@@ -85,7 +89,7 @@ void PuzzleHint::LateUpdate() {
 // The pieces in order of the list; the first one standing right of the next is lifted and
 // carried to the slot just left of that next one.
 bool PuzzleHint::ChooseMove(Engine::SceneObject*& piece, Engine::SceneObject*& slot) const {
-    const RopeGameController& game = ctlRopeGame.Get();
+    const RopeGameController& game = Require(*this, &PuzzleHint::ctlRopeGame);
     const auto& list = game.MoveList();
     const std::size_t k = std::min(game.ComparedCount(), list.size());
     piece = nullptr;
@@ -109,7 +113,7 @@ bool PuzzleHint::ChooseMove(Engine::SceneObject*& piece, Engine::SceneObject*& s
 }
 
 void PuzzleHint::PlaceHand() {
-    const RopeGameController& game = ctlRopeGame.Get();
+    const RopeGameController& game = Require(*this, &PuzzleHint::ctlRopeGame);
     const Engine::Camera* camera = game.PlayerCamera();
     Engine::SceneObject* piece = nullptr;
     Engine::SceneObject* slot = nullptr;
@@ -149,8 +153,18 @@ void PuzzleHint::PlaceHand() {
     // A little tap in the air over the target.
     const float bob =
         BobPixels * 0.5f * (1.0f - std::cos(2.0f * std::numbers::pi_v<float> * BobHz * _handClock));
-    Engine::Transform& t = rectHand->Owner().GetTransform();
+    Engine::Transform& t = Require(*this, &PuzzleHint::rectHand).Owner().GetTransform();
     t.SetPosition({at.x, at.y - bob, t.Position().z});
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void PuzzleHint::Register(Engine::TypeRegistry& r) {
+    r.Register<PuzzleHint>("Game.PuzzleHint")
+        .Field("ctlRopeGame", &PuzzleHint::ctlRopeGame)
+        .Field("objPanel", &PuzzleHint::objPanel)
+        .Field("rectHand", &PuzzleHint::rectHand)
+        .Field("prefKey", &PuzzleHint::prefKey);
 }
 
 }  // namespace Game

@@ -16,10 +16,17 @@
 #include "engine/ui/UiRect.h"
 #include "src/tangle/RopeGameController.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class PuzzleHint : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     static constexpr float PointSeconds = 1.0f;  // at the piece, then at the slot
     static constexpr float GlideSeconds = 0.45f;
 

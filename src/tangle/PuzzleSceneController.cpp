@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/reflect/TypeRegistry.h"
 #include "src/game/GameData.h"
 #include "src/tangle/LevelLayouts.h"
+#include "src/util/SceneLinks.h"
 
 namespace Game {
+
+using Fwk::Utility::Require;
 
 void PuzzleSceneController::Start() {
     if (const Engine::TextLabel* label = txtStatus.TryGet()) _hint = label->GetText();
@@ -52,7 +56,7 @@ void PuzzleSceneController::ShowLayout(int layout) {
     _layout = std::clamp(layout, 1, LevelLayout::Count);
     _isCleared = false;
     GameData::SetPlayerObstacleCount(_layout);
-    BoardController& board = ctlBoard.Get();
+    BoardController& board = Require(*this, &PuzzleSceneController::ctlBoard);
     // A move still running would go on from where the board was (a carry's target is in
     // the world), so it ends here; the layout then puts every piece in its place.
     if (RopeGameController* game = board.RopeGame()) game->StopMoves();
@@ -66,6 +70,18 @@ void PuzzleSceneController::ShowLayout(int layout) {
 
 void PuzzleSceneController::SetStatus(std::string_view text) {
     if (Engine::TextLabel* label = txtStatus.TryGet()) label->SetText(text);
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void PuzzleSceneController::Register(Engine::TypeRegistry& r) {
+    r.Register<PuzzleSceneController>("Game.PuzzleSceneController")
+        .Field("ctlBoard", &PuzzleSceneController::ctlBoard)
+        .Field("startLayout", &PuzzleSceneController::startLayout)
+        .Field("txtLayout", &PuzzleSceneController::txtLayout)
+        .Field("txtStatus", &PuzzleSceneController::txtStatus)
+        .Operation("NextLayout", &PuzzleSceneController::NextLayout)
+        .Operation("ShowAgain", &PuzzleSceneController::ShowAgain);
 }
 
 }  // namespace Game

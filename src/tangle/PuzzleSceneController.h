@@ -12,10 +12,17 @@
 #include "engine/ui/TextLabel.h"
 #include "src/tangle/BoardController.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class PuzzleSceneController : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // --- fields (scene-set) -----------------------------------------------------------------
     Engine::Link<BoardController> ctlBoard;
     int startLayout = 1;  // the layout shown first, 1..5

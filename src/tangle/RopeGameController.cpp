@@ -9,12 +9,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/io/ContentLimits.h"
 #include "engine/physics/Physics.h"
 #include "engine/picking/Picking.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/trace/Trace.h"
 #include "src/game/GameData.h"
 #include "src/tangle/LevelLayouts.h"
+#include "src/tangle/PuzzleCheck.h"
 #include "src/ui/AudioManager.h"
+#include "src/util/SceneLinks.h"
 
 namespace Game {
 
@@ -329,11 +333,10 @@ bool RopeGameController::CheckClear() {
     if (moveList.size() < k) return false;
     float previous = 0.0f;
     for (std::size_t i = 0; i < k; ++i) {
-        const Engine::SceneObject* piece = moveList[i].TryGet();
         // A board missing a piece cannot be judged: say which, and give no result.
+        const Engine::SceneObject* piece =
+            Fwk::Utility::Report(*this, &RopeGameController::moveList, i);
         if (!piece) {
-            Engine::Log::ErrorAt(&Owner(),
-                                 "the solution test found no piece at moveList[{}]: no result", i);
             Engine::Trace::Write("puzzle_no_result", {{"missing", static_cast<int>(i)}});
             return false;
         }
@@ -344,7 +347,7 @@ bool RopeGameController::CheckClear() {
     GameData::RaiseSolution("order");
     AudioManager::Instance()->PlaySE("excellent", 1.0f);
     isDisableButton = true;
-    Invoke("EnableButton", LockSeconds);
+    Invoke(&RopeGameController::EnableButton, LockSeconds);
     return true;
 }
 
@@ -404,6 +407,22 @@ void RopeGameController::ApplyLayout() {
         if (!place(otherList, i, layout->otherPlaces[i])) return;
     for (std::size_t i = 0; i < layout->movePlaces.size(); ++i)
         if (!place(moveList, i, layout->movePlaces[i])) return;
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void RopeGameController::Register(Engine::TypeRegistry& r) {
+    r.Register<RopeGameController>("Game.RopeGameController")
+        .Field("ropeList", &RopeGameController::ropeList, 0, Engine::Limits::ListFieldEntries)
+        .Field("otherList", &RopeGameController::otherList, 0, Engine::Limits::ListFieldEntries)
+        .Field("moveList", &RopeGameController::moveList, 0, Engine::Limits::ListFieldEntries)
+        .Field("playerCamera", &RopeGameController::playerCamera)
+        .Field("isDisableButton", &RopeGameController::isDisableButton)
+        .Operation("EnableButton", &RopeGameController::EnableButton)
+        .Operation("Init", &RopeGameController::Init)
+        .Operation("SetGameLevel", &RopeGameController::SetGameLevel)
+        .Check(&UnsolvablePuzzle)
+        .ExecutionOrder(RopeGameController::UpdateOrder);
 }
 
 }  // namespace Game

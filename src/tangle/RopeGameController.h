@@ -36,6 +36,10 @@
 #include "engine/motion/Tween.h"
 #include "engine/render/Camera.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 // What a listener hears. The objects are transient: valid during the call only.
@@ -57,6 +61,9 @@ struct PuzzleEvent {
 
 class RopeGameController : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     using Listener = std::function<void(const PuzzleEvent&)>;
 
     static constexpr int UpdateOrder = 100;  // its execution order: see Frame order above
@@ -115,7 +122,6 @@ protected:
     void Update() override;
 
 private:
-    friend void RegisterGameTypes();
     friend struct RopeGameControllerProbe;  // tests reach the private helpers through it
 
     // The handler shared by both variants; `lift` is the offset of a lift.

@@ -6,6 +6,8 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/World.h"
+#include "engine/io/ContentLimits.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace Game {
@@ -123,6 +125,27 @@ void RopeRenderer::ShowSegments(bool shown) {
     for (auto* list : {&_segments, &_edges})
         for (auto& segment : *list)
             if (Engine::SceneObject* s = segment.TryGet()) s->SetActive(shown);
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void RopeRenderer::Register(Engine::TypeRegistry& r) {
+    r.Register<RopeRenderer>("Game.RopeRenderer")
+        .Field("objEnd", &RopeRenderer::objEnd)
+        .Field("endOffset", &RopeRenderer::endOffset)
+        .Field("color", &RopeRenderer::color)
+        .Field("thickness", &RopeRenderer::thickness)
+        .Field("sag", &RopeRenderer::sag)
+        .Field("depthOffset", &RopeRenderer::depthOffset)
+        .Field("segmentCount", &RopeRenderer::segmentCount, 1, Engine::Limits::ObjectsMadeByACount)
+        .Field("isPieceShownWithRope", &RopeRenderer::isPieceShownWithRope)
+        .Field("objPiece", &RopeRenderer::objPiece)
+        .Field("objShownWithoutRope", &RopeRenderer::objShownWithoutRope)
+        .Field("outlineColor", &RopeRenderer::outlineColor)
+        .Field("outlineWidth", &RopeRenderer::outlineWidth)
+        .Field("outlineDepth", &RopeRenderer::outlineDepth)
+        .Field("stripeColor", &RopeRenderer::stripeColor)
+        .Field("stripeEvery", &RopeRenderer::stripeEvery);
 }
 
 }  // namespace Game

@@ -20,10 +20,17 @@
 #include "engine/core/Color.h"
 #include "engine/core/Link.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class RopeRenderer : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // --- fields (scene-set) -----------------------------------------------------------------
     Engine::Link<Engine::SceneObject> objEnd;  // the piece the rope hangs down to
     glm::vec3 endOffset{0.0f};                 // where on the piece, in its local space

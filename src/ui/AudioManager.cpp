@@ -1,14 +1,18 @@
 #include "src/ui/AudioManager.h"
 
+#include "engine/audio/AudioClipField.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/ContentLimits.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/trace/Trace.h"
+#include "src/util/SceneLinks.h"
 
 namespace Game {
 namespace {
 
-void Register(std::unordered_map<std::string, Engine::AudioClipRef>& dict,
+void AddClips(std::unordered_map<std::string, Engine::AudioClipRef>& dict,
               const std::vector<Engine::AudioClipRef>& clips) {
     for (const auto& clip : clips)
         if (clip) dict.emplace(clip->Name(), clip);  // the first of a name wins
@@ -45,8 +49,8 @@ void AudioManager::Awake() {
     seSources.clear();
     bgmDict.clear();
     seDict.clear();
-    Register(bgmDict, BGMList);
-    Register(seDict, SEList);
+    AddClips(bgmDict, BGMList);
+    AddClips(seDict, SEList);
 }
 
 Engine::AudioSource& AudioManager::AddSource() {
@@ -90,16 +94,25 @@ void AudioManager::PlaySE(int no, float volume) {
     PlaySE(clip->Name(), volume);
 }
 
+// A source destroyed by someone else is reported and left out; the others still follow.
+template <class Apply>
+void AudioManager::ForEachEffectSource(Apply apply) {
+    for (std::size_t i = 0; i < seSources.size(); ++i)
+        if (Engine::AudioSource* s =
+                Fwk::Utility::Report(seSources[i], *this, Fwk::Utility::ItemName("seSources", i)))
+            apply(*s);
+}
+
 void AudioManager::StopSE() {
-    for (auto& s : seSources) s->Stop();
+    ForEachEffectSource([](Engine::AudioSource& s) { s.Stop(); });
 }
 
 void AudioManager::PauseSE() {
-    for (auto& s : seSources) s->Pause();
+    ForEachEffectSource([](Engine::AudioSource& s) { s.Pause(); });
 }
 
 void AudioManager::UnPauseSE() {
-    for (auto& s : seSources) s->UnPause();
+    ForEachEffectSource([](Engine::AudioSource& s) { s.UnPause(); });
 }
 
 void AudioManager::PlayBGM(std::string_view bgmName, float volume, bool loopFlg) {
@@ -116,11 +129,12 @@ void AudioManager::PlayBGM(std::string_view bgmName, float volume, bool loopFlg)
     TraceSound(*found->second, "music");
 }
 
+// Without the none test of the other music operations: a missing source is an error here.
 void AudioManager::BgmVolume(float volume) {
-    bgmSource->volume = volume;
+    Fwk::Utility::Require(bgmSource, *this, "bgmSource").volume = volume;
 }
 void AudioManager::SetBGMPitch(float pitch) {
-    bgmSource->pitch = pitch;
+    Fwk::Utility::Require(bgmSource, *this, "bgmSource").pitch = pitch;
 }
 
 void AudioManager::StopBGM() {
@@ -136,6 +150,15 @@ void AudioManager::PauseBGM() {
 
 void AudioManager::UnPauseBGM() {
     if (Engine::AudioSource* source = bgmSource.TryGet()) source->UnPause();
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void AudioManager::Register(Engine::TypeRegistry& r) {
+    r.Register<AudioManager>("Game.AudioManager")
+        .Field("BGMList", &AudioManager::BGMList, 0, Engine::Limits::ListFieldEntries)
+        .Field("SEList", &AudioManager::SEList, 0, Engine::Limits::ListFieldEntries)
+        .Field("MaxSE", &AudioManager::MaxSE, 0, Engine::Limits::PooledAudioSources);
 }
 
 }  // namespace Game

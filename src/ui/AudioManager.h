@@ -16,6 +16,10 @@
 #include "engine/audio/AudioSource.h"
 #include "src/app/SingletonComponent.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 // An argument that names nothing the callee knows; carries the parameter's name.
@@ -31,6 +35,9 @@ private:
 
 class AudioManager : public Core::Utils::SingletonComponent<AudioManager> {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     std::vector<Engine::AudioClipRef> BGMList;  // music clips
     std::vector<Engine::AudioClipRef> SEList;   // effect clips; the index is the effect number
     int MaxSE = 10;                             // the most effect sources ever created
@@ -63,6 +70,8 @@ protected:
 
 private:
     Engine::AudioSource& AddSource();
+    template <class Apply>
+    void ForEachEffectSource(Apply apply);
 
     Engine::Link<Engine::AudioSource> bgmSource;
     std::vector<Engine::Link<Engine::AudioSource>> seSources;

@@ -11,12 +11,19 @@
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiRect.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class ButtonPress : public Engine::Behaviour,
                     public Engine::IPointerDownHandler,
                     public Engine::IPointerUpHandler {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // --- scene-set ------------------------------------------------------------------------
     Engine::Link<Engine::UiRect> rectFace;  // moves down by pressDepth UI units while held
     float pressDepth = 10.0f;

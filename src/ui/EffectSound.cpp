@@ -1,6 +1,7 @@
 #include "src/ui/EffectSound.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "src/ui/AudioManager.h"
 
 namespace Game {
@@ -19,6 +20,14 @@ void PlayEffect(const Engine::Component& owner, std::string_view seName, float v
 
 void SoundOnEnable::OnEnable() {
     PlayEffect(*this, seName, volume);
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void SoundOnEnable::Register(Engine::TypeRegistry& r) {
+    r.Register<SoundOnEnable>("Game.SoundOnEnable")
+        .Field("seName", &SoundOnEnable::seName)
+        .Field("volume", &SoundOnEnable::volume);
 }
 
 }  // namespace Game

@@ -7,6 +7,10 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 // Plays effect `seName` through the audio manager; an empty name plays nothing.
@@ -16,6 +20,9 @@ void PlayEffect(const Engine::Component& owner, std::string_view seName, float v
 // animation switches on one after another.
 class SoundOnEnable : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     std::string seName;
     float volume = 1.0f;
 

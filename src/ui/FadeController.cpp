@@ -1,15 +1,19 @@
 #include "src/ui/FadeController.h"
 
 #include "engine/loop/Time.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/trace/Trace.h"
+#include "src/util/SceneLinks.h"
 
 namespace Game {
+
+using Fwk::Utility::Require;
 
 void FadeController::Awake() {
     _fadeInFlg = false;
     _fadeOutFlg = false;
     fadeImage = GetComponent<Engine::UiImage>();
-    fadeImage->color = Engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
+    Require(*this, &FadeController::fadeImage).color = Engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 void FadeController::Update() {
@@ -25,16 +29,17 @@ Engine::Task FadeController::FadeIn() {
     co_await Engine::WaitSeconds(0.5f);
     co_await Engine::WaitFrame();
     for (;;) {
-        Engine::Color c = fadeImage->color;
+        Engine::UiImage& image = Require(*this, &FadeController::fadeImage);
+        Engine::Color c = image.color;
         float alpha = c.a - 2.0f * Engine::Time::DeltaTime();
         const bool done = alpha <= 0.0f;
         if (done) {
             alpha = 0.0f;
-            fadeImage->catchTaps = false;
+            image.catchTaps = false;
             Engine::Trace::Write("fade", {{"kind", "in"}, {"phase", "end"}});
         }
         c.a = alpha;
-        fadeImage->color = c;
+        image.color = c;
         if (done) co_return;
         co_await Engine::WaitFrame();
     }
@@ -44,11 +49,12 @@ Engine::Task FadeController::FadeOut() {
     _fadeInFlg = false;
     _fadeOutFlg = false;
     Running running(_runningFades);
-    fadeImage->catchTaps = true;
+    Require(*this, &FadeController::fadeImage).catchTaps = true;
     Engine::Trace::Write("fade", {{"kind", "out"}, {"phase", "start"}});
     co_await Engine::WaitFrame();
     for (;;) {
-        Engine::Color c = fadeImage->color;
+        Engine::UiImage& image = Require(*this, &FadeController::fadeImage);
+        Engine::Color c = image.color;
         float alpha = c.a + 2.0f * Engine::Time::DeltaTime();
         const bool done = alpha >= 1.0f;
         if (done) {
@@ -56,10 +62,17 @@ Engine::Task FadeController::FadeOut() {
             Engine::Trace::Write("fade", {{"kind", "out"}, {"phase", "end"}});
         }
         c.a = alpha;
-        fadeImage->color = c;
+        image.color = c;
         if (done) co_return;
         co_await Engine::WaitFrame();
     }
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void FadeController::Register(Engine::TypeRegistry& r) {
+    r.Register<FadeController>("Game.FadeController")
+        .Field("fadeImage", &FadeController::fadeImage);
 }
 
 }  // namespace Game

@@ -8,10 +8,17 @@
 #include "engine/loop/Task.h"
 #include "engine/ui/UiImage.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class FadeController : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // Replaced at creation by the image on this controller's own object.
     Engine::Link<Engine::UiImage> fadeImage;
 

@@ -7,10 +7,17 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Link.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class HideWhileActive : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     Engine::Link<Engine::SceneObject> objWatched;
     std::vector<Engine::Link<Engine::SceneObject>> objHiddenList;
 

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/loop/Time.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "src/ui/EffectSound.h"
 #include "src/util/SceneLinks.h"
 
@@ -54,7 +55,7 @@ Engine::Task MoneyCountUp::Count(int from, int to) {
     SetNumber(from);
     const int coins = static_cast<int>(rectCoinList.size());
     const Engine::UiRect* start = rectFrom.TryGet();
-    Engine::UiRect* target = Fwk::Utility::Report(rectTo, *this, "rectTo");
+    Engine::UiRect* target = Fwk::Utility::Report(*this, &MoneyCountUp::rectTo);
     std::vector<bool> landed(rectCoinList.size(), false);
     float t = 0.0f, lastLanding = -1.0f;
     const float end = flightSeconds + launchInterval * static_cast<float>(std::max(coins - 1, 0));
@@ -97,12 +98,26 @@ Engine::Task MoneyCountUp::Count(int from, int to) {
 
 void MoneyCountUp::SetNumber(int value) {
     _shown = value;
-    Fwk::Utility::Require(txtNumMoney, *this, "txtNumMoney").SetText(fmt::format("{0}", value));
+    Fwk::Utility::Require(*this, &MoneyCountUp::txtNumMoney).SetText(fmt::format("{0}", value));
 }
 
 void MoneyCountUp::HideCoins() {
     for (const auto& link : rectCoinList)
         if (Engine::UiRect* coin = link.TryGet()) coin->Owner().SetActive(false);
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void MoneyCountUp::Register(Engine::TypeRegistry& r) {
+    r.Register<MoneyCountUp>("Game.MoneyCountUp")
+        .Field("txtNumMoney", &MoneyCountUp::txtNumMoney)
+        .Field("rectFrom", &MoneyCountUp::rectFrom)
+        .Field("rectTo", &MoneyCountUp::rectTo)
+        .Field("rectCoinList", &MoneyCountUp::rectCoinList)
+        .Field("seName", &MoneyCountUp::seName)
+        .Field("volume", &MoneyCountUp::volume)
+        .Field("flightSeconds", &MoneyCountUp::flightSeconds)
+        .Field("launchInterval", &MoneyCountUp::launchInterval);
 }
 
 }  // namespace Game

@@ -15,10 +15,17 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class MoneyCountUp : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // --- scene-set ------------------------------------------------------------------------
     Engine::Link<Engine::TextLabel> txtNumMoney;  // the number that climbs
     Engine::Link<Engine::UiRect> rectFrom;        // where the coins take off (the reward)

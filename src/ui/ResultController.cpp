@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/io/ContentLimits.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/trace/Trace.h"
 #include "src/game/GameData.h"
 #include "src/game/GameMainController.h"
@@ -20,11 +22,10 @@ int ResultController::Payout(int rank) {
 
 ResultRankPartsController* ResultController::Row(int rank, const char* use) {
     if (rank < 0 || rank >= static_cast<int>(ctlResultRankParts.size())) {
-        Engine::Log::ErrorAt(&Owner(),
-                             "'{}', Game.ResultController: {} rank {}, but ctlResultRankParts "
-                             "holds rows 0..{}; refused",
-                             Owner().Path(), use, rank,
-                             static_cast<int>(ctlResultRankParts.size()) - 1);
+        Fwk::Utility::ReportValue(
+            *this, &ResultController::ctlResultRankParts,
+            fmt::format("{} rank {}, but the list holds rows 0..{}; refused", use, rank,
+                        static_cast<int>(ctlResultRankParts.size()) - 1));
         return nullptr;
     }
     return Fwk::Utility::Report(ctlResultRankParts[static_cast<std::size_t>(rank)], *this,
@@ -38,20 +39,18 @@ void ResultController::InitAnimator() {
     _lateRowTasks.clear();
     isResultAnimation = false;
 
-    Engine::Animator& screen = Require(animatorUiResult, *this, "animatorUiResult");
+    Engine::Animator& screen = Require(*this, &ResultController::animatorUiResult);
     screen.SetEnabled(false);
     screen.ResetToDefault();
     for (std::size_t i = 0; i < ctlResultRankParts.size(); ++i)
-        if (auto* row = Fwk::Utility::Report(ctlResultRankParts[i], *this,
-                                             Fwk::Utility::ItemName("ctlResultRankParts", i)))
+        if (auto* row = Fwk::Utility::Report(*this, &ResultController::ctlResultRankParts, i))
             row->InitAnimator();
 }
 
 void ResultController::StartAnimationMain() {
-    Require(animatorUiResult, *this, "animatorUiResult").SetEnabled(true);
+    Require(*this, &ResultController::animatorUiResult).SetEnabled(true);
     for (std::size_t i = 0; i < ctlResultRankParts.size(); ++i)
-        if (auto* row = Fwk::Utility::Report(ctlResultRankParts[i], *this,
-                                             Fwk::Utility::ItemName("ctlResultRankParts", i)))
+        if (auto* row = Fwk::Utility::Report(*this, &ResultController::ctlResultRankParts, i))
             row->InitAnimator();
 }
 
@@ -76,7 +75,7 @@ void ResultController::SetRankParts(int rank, int lineColor, const std::string& 
     rankNum = rank;
     if (lineColor == GameData::PlayerNo) {
         if (const int payout = Payout(rank); payout >= 0) moneyNum = payout;
-        Require(txtNumMoney, *this, "txtNumMoney").SetText(fmt::format("{0}", moneyNum));
+        Require(*this, &ResultController::txtNumMoney).SetText(fmt::format("{0}", moneyNum));
     } else if (GameData::GameSubState == GameData::SubStatePlayerGoal) {
         std::erase_if(_lateRowTasks, [](const Engine::TaskHandle& h) { return !h.IsRunning(); });
         _lateRowTasks.push_back(StartTask(EnterLateRow(rank)));
@@ -94,11 +93,11 @@ void ResultController::OnClickButton() {
     StartTask(ReArmButton());
     PayOut();
     GameData::ConfirmResult();
-    Require(ctlGameMain, *this, "ctlGameMain").FadeOut();
+    Require(*this, &ResultController::ctlGameMain).FadeOut();
 }
 
 int ResultController::PayOut() {
-    GameMainController& main = Require(ctlGameMain, *this, "ctlGameMain");
+    GameMainController& main = Require(*this, &ResultController::ctlGameMain);
     Engine::Trace::Write("payout", {{"money", moneyNum}});
     return main.UpdateMoney(moneyNum);
 }
@@ -106,6 +105,21 @@ int ResultController::PayOut() {
 Engine::Task ResultController::ReArmButton() {
     co_await Engine::WaitSeconds{ButtonLock};
     isDisableFlg = false;
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void ResultController::Register(Engine::TypeRegistry& r) {
+    r.Register<ResultController>("Game.ResultController")
+        .Field("animatorUiResult", &ResultController::animatorUiResult)
+        .Field("txtNumMoney", &ResultController::txtNumMoney)
+        .Field("ctlResultRankParts", &ResultController::ctlResultRankParts, 0,
+               Engine::Limits::ListFieldEntries)
+        .Field("ctlGameMain", &ResultController::ctlGameMain)
+        .Operation("OnClickButton", &ResultController::OnClickButton)
+        .Operation("InitAnimator", &ResultController::InitAnimator)
+        .Operation("StartAnimationMain", &ResultController::StartAnimationMain)
+        .Operation("StartAnimationParts", &ResultController::StartAnimationParts);
 }
 
 }  // namespace Game

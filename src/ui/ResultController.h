@@ -13,6 +13,10 @@
 #include "engine/motion/Animator.h"
 #include "engine/ui/TextLabel.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class GameMainController;
@@ -20,6 +24,9 @@ class ResultRankPartsController;
 
 class ResultController : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // --- scene-set ------------------------------------------------------------------------
     Engine::Link<Engine::Animator> animatorUiResult;
     Engine::Link<Engine::TextLabel> txtNumMoney;                              // the payout

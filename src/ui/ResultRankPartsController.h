@@ -10,10 +10,17 @@
 #include "engine/motion/Animator.h"
 #include "engine/ui/TextLabel.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class ResultRankPartsController : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // --- scene-set ------------------------------------------------------------------------
     Engine::Link<Engine::Animator> animatorUiResultParts;
     std::vector<Engine::Link<Engine::SceneObject>> objRankBase;  // by runner number

@@ -1,7 +1,10 @@
 #include "src/ui/UiController.h"
 
+#include <iterator>
+
 #include <fmt/format.h>
 
+#include "engine/reflect/TypeRegistry.h"
 #include "src/game/CharacterMoveController.h"
 #include "src/game/GameData.h"
 #include "src/ui/AudioManager.h"
@@ -16,47 +19,50 @@ namespace {
 using Fwk::Utility::Report;
 using Fwk::Utility::Require;
 
-void SetActive(const Engine::Link<Engine::SceneObject>& link, const Engine::Component& owner,
-               const char* field, bool active) {
-    if (Engine::SceneObject* o = Report(link, owner, field)) o->SetActive(active);
+using ObjectField = Engine::Link<Engine::SceneObject> UiController::*;
+
+constexpr ObjectField RunnerFields[] = {&UiController::objPlayer01, &UiController::objPlayer02,
+                                        &UiController::objPlayer03, &UiController::objPlayer04,
+                                        &UiController::objPlayer05};
+constexpr Engine::Link<Engine::UiRect> UiController::*PinFields[] = {
+    &UiController::rectPin01, &UiController::rectPin02, &UiController::rectPin03,
+    &UiController::rectPin04, &UiController::rectPin05};
+static_assert(std::size(RunnerFields) == GameData::RunnerCount &&
+              std::size(PinFields) == GameData::RunnerCount);
+
+void SetActive(const UiController& owner, ObjectField field, bool active) {
+    if (Engine::SceneObject* o = Report(owner, field)) o->SetActive(active);
 }
 
 }  // namespace
 
 void UiController::Start() {
-    SetActive(uiStartCount, *this, "uiStartCount", false);
-    SetActive(uiClear, *this, "uiClear", false);
-    SetActive(uiMoneyPossession, *this, "uiMoneyPossession", true);
-    SetActive(uiGaugeProgress, *this, "uiGaugeProgress", true);
+    SetActive(*this, &UiController::uiStartCount, false);
+    SetActive(*this, &UiController::uiClear, false);
+    SetActive(*this, &UiController::uiMoneyPossession, true);
+    SetActive(*this, &UiController::uiGaugeProgress, true);
 }
 
 void UiController::Update() {
     if (GameData::GameState == GameData::StateRaceLive &&
         GameData::GameSubState == GameData::SubStateReady) {
         GameData::EnterSubState(GameData::SubStateCountdown);
-        Require(uiStartCount, *this, "uiStartCount").SetActive(true);
-        StartTask(WaitForDeactivation(uiStartCount, [this] { OnCountdownFinished(); }));
+        Require(*this, &UiController::uiStartCount).SetActive(true);
+        StartTask(
+            WaitForDeactivation(&UiController::uiStartCount, [this] { OnCountdownFinished(); }));
     }
-    if (GameData::TakeSolutionForUi()) SetActive(uiClear, *this, "uiClear", true);
+    if (GameData::TakeSolutionForUi()) SetActive(*this, &UiController::uiClear, true);
     UpdatePins();
 }
 
 void UiController::UpdatePins() {
-    const Engine::Link<Engine::SceneObject>* runners[] = {&objPlayer01, &objPlayer02, &objPlayer03,
-                                                          &objPlayer04, &objPlayer05};
-    const Engine::Link<Engine::UiRect>* pins[] = {&rectPin01, &rectPin02, &rectPin03, &rectPin04,
-                                                  &rectPin05};
-    static constexpr const char* runnerFields[] = {"objPlayer01", "objPlayer02", "objPlayer03",
-                                                   "objPlayer04", "objPlayer05"};
-    static constexpr const char* pinFields[] = {"rectPin01", "rectPin02", "rectPin03", "rectPin04",
-                                                "rectPin05"};
     for (int i = 0; i < GameData::RunnerCount; ++i) {
-        Engine::SceneObject* runner = runners[i]->TryGet();
-        Engine::UiRect* pin = pins[i]->TryGet();
+        Engine::SceneObject* runner = (this->*RunnerFields[i]).TryGet();
+        Engine::UiRect* pin = (this->*PinFields[i]).TryGet();
         if (!runner || !pin) {
             if (!_pinReported[i]) {
-                if (!runner) Report(*runners[i], *this, runnerFields[i]);
-                if (!pin) Report(*pins[i], *this, pinFields[i]);
+                if (!runner) Report(*this, RunnerFields[i]);
+                if (!pin) Report(*this, PinFields[i]);
             }
             _pinReported[i] = true;
             continue;
@@ -65,28 +71,25 @@ void UiController::UpdatePins() {
     }
 }
 
-Engine::Task UiController::WaitForDeactivation(Engine::Link<Engine::SceneObject> obj,
+Engine::Task UiController::WaitForDeactivation(Engine::Link<Engine::SceneObject> UiController::*obj,
                                                std::function<void()> onFinish) {
     co_await Engine::WaitFrame();
-    while (Require(obj, *this, "uiStartCount").ActiveSelf()) co_await Engine::WaitFrame();
+    while (Require(*this, obj).ActiveSelf()) co_await Engine::WaitFrame();
     co_await Engine::WaitFrame();
     if (onFinish) onFinish();
 }
 
 void UiController::OnCountdownFinished() {
     GameData::EnterSubState(GameData::SubStateRacing);
-    const Engine::Link<Engine::SceneObject>* runners[] = {&objPlayer01, &objPlayer02, &objPlayer03,
-                                                          &objPlayer04, &objPlayer05};
     for (int i = 0; i < GameData::RunnerCount; ++i) {
-        Engine::SceneObject* runner =
-            Report(*runners[i], *this, fmt::format("objPlayer0{}", i + 1));
+        Engine::SceneObject* runner = Report(*this, RunnerFields[i]);
         if (!runner) continue;
         auto* move = runner->GetComponent<CharacterMoveController>();
         if (!move) {
-            Engine::Log::ErrorAt(&Owner(),
-                                 "'{}', Game.UiController.objPlayer0{}: '{}' has no "
-                                 "Game.CharacterMoveController; it does not start",
-                                 Owner().Path(), i + 1, runner->Path());
+            Fwk::Utility::ReportValue(*this, RunnerFields[i],
+                                      fmt::format("'{}' has no Game.CharacterMoveController; it "
+                                                  "does not start",
+                                                  runner->Path()));
             continue;
         }
         move->SetWalkingAnimation();
@@ -96,7 +99,7 @@ void UiController::OnCountdownFinished() {
 void UiController::SetMoney(int value) {
     MoneyCountUp* countUp = ctlMoneyCountUp.TryGet();
     if (!countUp) {
-        Require(txtNumMoney, *this, "txtNumMoney").SetText(fmt::format("{0}", value));
+        Require(*this, &UiController::txtNumMoney).SetText(fmt::format("{0}", value));
     } else if (_shownMoney && value > *_shownMoney) {
         countUp->Play(countUp->IsPlaying() ? countUp->Shown() : *_shownMoney, value);
     } else {
@@ -106,27 +109,56 @@ void UiController::SetMoney(int value) {
 }
 
 void UiController::SetMoneySaved(bool saved) {
-    SetActive(uiMoneyNotSaved, *this, "uiMoneyNotSaved", !saved);
+    SetActive(*this, &UiController::uiMoneyNotSaved, !saved);
 }
 
 void UiController::SetGoalText() {
-    Require(uiGoal, *this, "uiGoal").SetActive(true);
+    Require(*this, &UiController::uiGoal).SetActive(true);
     AudioManager::Instance()->PlaySE(GameData::CheerSe, 1.0f);
 }
 
 void UiController::SetResultRankParts(int rank, int lineColor, const std::string& playerName) {
-    Require(ctlResult, *this, "ctlResult").SetRankParts(rank, lineColor, playerName);
+    Require(*this, &UiController::ctlResult).SetRankParts(rank, lineColor, playerName);
 }
 
 void UiController::StartAnimationMain() {
-    ResultController& result = Require(ctlResult, *this, "ctlResult");
+    ResultController& result = Require(*this, &UiController::ctlResult);
     result.StartAnimationMain();
     result.StartAnimationParts();
     PlayEffect(*this, resultSe, 1.0f);
 }
 
 void UiController::InitResult() {
-    Require(ctlResult, *this, "ctlResult").InitAnimator();
+    Require(*this, &UiController::ctlResult).InitAnimator();
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void UiController::Register(Engine::TypeRegistry& r) {
+    r.Register<UiController>("Game.UiController")
+        .Field("uiStartCount", &UiController::uiStartCount)
+        .Field("uiClear", &UiController::uiClear)
+        .Field("uiMoneyPossession", &UiController::uiMoneyPossession)
+        .Field("txtNumMoney", &UiController::txtNumMoney)
+        .Field("uiMoneyNotSaved", &UiController::uiMoneyNotSaved)
+        .Field("uiGaugeProgress", &UiController::uiGaugeProgress)
+        .Field("rectPin01", &UiController::rectPin01)
+        .Field("rectPin02", &UiController::rectPin02)
+        .Field("rectPin03", &UiController::rectPin03)
+        .Field("rectPin04", &UiController::rectPin04)
+        .Field("rectPin05", &UiController::rectPin05)
+        .Field("ctlResult", &UiController::ctlResult)
+        .Field("objPlayer01", &UiController::objPlayer01)
+        .Field("objPlayer02", &UiController::objPlayer02)
+        .Field("objPlayer03", &UiController::objPlayer03)
+        .Field("objPlayer04", &UiController::objPlayer04)
+        .Field("objPlayer05", &UiController::objPlayer05)
+        .Field("uiGoal", &UiController::uiGoal)
+        .Field("ctlMoneyCountUp", &UiController::ctlMoneyCountUp)
+        .Field("resultSe", &UiController::resultSe)
+        .Operation("SetGoalText", &UiController::SetGoalText)
+        .Operation("StartAnimationMain", &UiController::StartAnimationMain)
+        .Operation("InitResult", &UiController::InitResult);
 }
 
 }  // namespace Game

@@ -17,6 +17,10 @@
 #include "engine/ui/UiRect.h"
 #include "src/game/GameData.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Game {
 
 class MoneyCountUp;
@@ -24,6 +28,9 @@ class ResultController;
 
 class UiController : public Engine::Behaviour {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     // --- scene-set ------------------------------------------------------------------------
     Engine::Link<Engine::SceneObject> uiStartCount;  // must deactivate itself when played
     Engine::Link<Engine::SceneObject> uiClear;
@@ -71,8 +78,9 @@ protected:
     void Update() override;
 
 private:
-    // Waits until obj has switched itself off, one frame more, then runs onFinish.
-    Engine::Task WaitForDeactivation(Engine::Link<Engine::SceneObject> obj,
+    // Waits until the object of field `obj` has switched itself off, one frame more, then runs
+    // onFinish.
+    Engine::Task WaitForDeactivation(Engine::Link<Engine::SceneObject> UiController::*obj,
                                      std::function<void()> onFinish);
     // The countdown has played: the race is on and every runner starts.
     void OnCountdownFinished();

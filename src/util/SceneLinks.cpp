@@ -13,6 +13,11 @@ std::string MissingLinkMessage(const Engine::Component& owner, std::string_view 
                        neverSet ? "is not set" : "points at a destroyed object");
 }
 
+std::string BadValueMessage(const Engine::Component& owner, std::string_view field,
+                            std::string_view what) {
+    return fmt::format("'{}', {}.{}: {}", owner.Owner().Path(), owner.TypeName(), field, what);
+}
+
 std::string ItemName(std::string_view list, std::size_t index) {
     return fmt::format("{}[{}]", list, index);
 }

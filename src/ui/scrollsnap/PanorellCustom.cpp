@@ -8,6 +8,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/ContentLimits.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "src/util/SceneLinks.h"
 
 namespace Fwk::Core {
 
@@ -22,7 +25,10 @@ void PanorellCustom::Initialize() {
 }
 
 void PanorellCustom::Start() {
-    if (!Validate()) throw std::runtime_error("Invalid configuration.");
+    if (!Validate())
+        Fwk::Utility::RefuseValue(
+            *this, &PanorellCustom::snappingSpeed,
+            "Invalid configuration. A speed of 0 or more is expected; the view is not set up.");
     Setup();
 }
 
@@ -37,23 +43,28 @@ bool PanorellCustom::Validate() {
 // --- properties -----------------------------------------------------------------------------
 
 Engine::UiRect& PanorellCustom::Content() const {
-    return _scrollRect->content.Get();
+    const Engine::ScrollRect& scroll = Scroll();
+    return Fwk::Utility::Require(scroll.content, scroll, "content");
 }
 
 Engine::UiRect& PanorellCustom::Viewport() const {
-    Engine::UiRect* view = _scrollRect->ViewRect();
+    Engine::UiRect* view = Scroll().ViewRect();
     if (!view)
         throw Engine::MissingObjectError("the scroll rect of '" + Owner().Path() +
                                          "' has no viewport rectangle");
     return *view;
 }
 
+Engine::ScrollRect& PanorellCustom::Scroll() const {
+    return Fwk::Utility::Require(_scrollRect, *this, "_scrollRect");
+}
+
 bool PanorellCustom::IsLockedPanelSelection() const {
-    return !_scrollRect->IsEnabled();
+    return !Scroll().IsEnabled();
 }
 
 void PanorellCustom::SetIsLockedPanelSelection(bool locked) {
-    _scrollRect->SetEnabled(!locked);
+    Scroll().SetEnabled(!locked);
 }
 
 int PanorellCustom::NumberOfPanels() const {
@@ -75,7 +86,7 @@ void PanorellCustom::Setup() {
         startingPanel = shown;
     }
 
-    Engine::ScrollRect& scroll = _scrollRect.Get();
+    Engine::ScrollRect& scroll = Scroll();
     scroll.SetEnabled(true);
     const bool free = movementType == MovementType::Free;
     const bool horizontal = movementAxis == MovementAxis::Horizontal;
@@ -273,6 +284,48 @@ void PanorellCustom::Remove(int index) {
 void PanorellCustom::RemoveFromBack() {
     const int n = NumberOfPanels();
     Remove(n > 0 ? n - 1 : 0);
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void PanorellCustom::Register(Engine::TypeRegistry& r) {
+    r.Register<PanorellCustom>("Fwk.Core.PanorellCustom")
+        .Field("movementType", &PanorellCustom::movementType)
+        .Field("movementAxis", &PanorellCustom::movementAxis)
+        .Field("automaticallyLayout", &PanorellCustom::automaticallyLayout)
+        .Field("sizeControl", &PanorellCustom::sizeControl)
+        .Field("size", &PanorellCustom::size)
+        .Field("automaticLayoutSpacing", &PanorellCustom::automaticLayoutSpacing)
+        .Field("leftMargin", &PanorellCustom::leftMargin)
+        .Field("rightMargin", &PanorellCustom::rightMargin)
+        .Field("topMargin", &PanorellCustom::topMargin)
+        .Field("bottomMargin", &PanorellCustom::bottomMargin)
+        .Field("infinitelyScroll", &PanorellCustom::infinitelyScroll)
+        .Field("infiniteScrollingEndSpacing", &PanorellCustom::infiniteScrollingEndSpacing)
+        .Field("useOcclusionCulling", &PanorellCustom::useOcclusionCulling)
+        .Field("startingPanel", &PanorellCustom::startingPanel)
+        .Field("swipeGestures", &PanorellCustom::swipeGestures)
+        .Field("minimumSwipeSpeed", &PanorellCustom::minimumSwipeSpeed)
+        .Field("previousButton", &PanorellCustom::previousButton)
+        .Field("nextButton", &PanorellCustom::nextButton)
+        .Field("pagination", &PanorellCustom::pagination)
+        .Field("toggleNavigation", &PanorellCustom::toggleNavigation)
+        .Field("snapTarget", &PanorellCustom::snapTarget)
+        .Field("snappingSpeed", &PanorellCustom::snappingSpeed)
+        .Field("thresholdSnappingSpeed", &PanorellCustom::thresholdSnappingSpeed)
+        .Field("hardSnap", &PanorellCustom::hardSnap)
+        .Field("useUnscaledTime", &PanorellCustom::useUnscaledTime)
+        .Field("onPanelChanged", &PanorellCustom::onPanelChanged)
+        .Field("onPanelSelecting", &PanorellCustom::onPanelSelecting)
+        .Field("onPanelSelected", &PanorellCustom::onPanelSelected)
+        .Field("onPanelChanging", &PanorellCustom::onPanelChanging)
+        .Field("transitionEffects", &PanorellCustom::transitionEffects, 0,
+               Engine::Limits::ListFieldEntries)
+        .Operation("Setup", &PanorellCustom::Setup)
+        .Operation("GoToNextPanel", &PanorellCustom::GoToNextPanel)
+        .Operation("GoToPreviousPanel", &PanorellCustom::GoToPreviousPanel)
+        .Operation("RemoveFromFront", &PanorellCustom::RemoveFromFront)
+        .Operation("RemoveFromBack", &PanorellCustom::RemoveFromBack);
 }
 
 }  // namespace Fwk::Core

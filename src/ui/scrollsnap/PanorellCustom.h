@@ -30,6 +30,10 @@
 #include "src/ui/scrollsnap/GraphicsFinder.h"
 #include "src/ui/scrollsnap/TransitionEffectCustom.h"
 
+namespace Engine {
+class TypeRegistry;
+}
+
 namespace Fwk::Core {
 
 class PanorellCustom : public Engine::Behaviour,
@@ -39,6 +43,9 @@ class PanorellCustom : public Engine::Behaviour,
                        public Engine::IPointerDownHandler,
                        public Engine::IPointerUpHandler {
 public:
+    // Registers the type with its scene-file name, fields and operations.
+    static void Register(Engine::TypeRegistry& r);
+
     enum class MovementType : std::int32_t { Fixed = 0, Free = 1 };
     enum class MovementAxis : std::int32_t { Horizontal = 0, Vertical = 1 };
     enum class Direction : std::int32_t { Up = 0, Down = 1, Left = 2, Right = 3 };
@@ -191,6 +198,8 @@ private:
     void GoToPanelSubFast();
     void MoveTowardsTarget(bool atOnce);
     float FrameTime() const;
+    // The scroll rect of the view's object; MissingObjectError naming the object without one.
+    Engine::ScrollRect& Scroll() const;
 
     // --- run-time state -------------------------------------------------------------------
     bool _dragging = false;

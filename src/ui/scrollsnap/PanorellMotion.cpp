@@ -63,7 +63,7 @@ void PanorellCustom::OnInfiniteScrolling(bool forceUpdate) {
 }
 
 void PanorellCustom::OnSwipeGestures() {
-    Engine::ScrollRect& scroll = _scrollRect.Get();
+    Engine::ScrollRect& scroll = Scroll();
     const bool free = movementType == MovementType::Free;
     if (swipeGestures) {
         scroll.horizontal = movementAxis == MovementAxis::Horizontal || free;
@@ -77,7 +77,7 @@ void PanorellCustom::OnSelectingAndSnapping() {
     if (_selected) {
         if ((!_dragging && !_pressing) || !swipeGestures) SnapToTargetPanel();
     } else if (!_dragging) {
-        const float speed = glm::length(_scrollRect->Velocity());
+        const float speed = glm::length(Scroll().Velocity());
         if (speed <= thresholdSnappingSpeed || thresholdSnappingSpeed == -1.0f) SelectTargetPanel();
     }
 }
@@ -216,7 +216,7 @@ void PanorellCustom::GoToPanel(int panelNumber, bool isFast) {
             toggle->SetClickable(!isTarget);
         }
     }
-    if (hardSnap) _scrollRect->inertia = false;
+    if (hardSnap) Scroll().inertia = false;
     if (Engine::Button* next = nextButton.TryGet())
         next->Owner().SetActive(panelNumber != NumberOfPanels() - 1);
     if (Engine::Button* previous = previousButton.TryGet())
@@ -225,7 +225,7 @@ void PanorellCustom::GoToPanel(int panelNumber, bool isFast) {
 }
 
 void PanorellCustom::AddVelocity(glm::vec2 velocity) {
-    Engine::ScrollRect& scroll = _scrollRect.Get();
+    Engine::ScrollRect& scroll = Scroll();
     scroll.SetVelocity(scroll.Velocity() + velocity);
     _selected = false;
 }
@@ -269,7 +269,7 @@ void PanorellCustom::OnPointerUp(Engine::UiPointerEvent&) {
 }
 
 void PanorellCustom::OnBeginDrag(Engine::UiPointerEvent&) {
-    if (hardSnap) _scrollRect->inertia = true;
+    if (hardSnap) Scroll().inertia = true;
     _dragging = true;
     _selected = false;
 }
@@ -280,7 +280,7 @@ void PanorellCustom::OnDrag(Engine::UiPointerEvent&) {
 
 void PanorellCustom::OnEndDrag(Engine::UiPointerEvent&) {
     _dragging = false;
-    const glm::vec2 v = _scrollRect->Velocity();
+    const glm::vec2 v = Scroll().Velocity();
     if (movementAxis == MovementAxis::Vertical)
         _releaseDirection = v.y > 0.0f ? Direction::Up : Direction::Down;
     else

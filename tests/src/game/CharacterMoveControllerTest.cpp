@@ -302,7 +302,7 @@ TEST_F(CharacterMoveTest, ARunnerNumberOutsideZeroToFourIsRefusedAfterTheRunnerS
     Go({"Cpu"});
     ASSERT_TRUE(FramesUntil([&] { return Stopped("Cpu"); }, 60));
     EXPECT_EQ(GameData::TangleStartState, (std::array<int, 5>{}));
-    EXPECT_TRUE(log.Contains("playerNo 7 is outside 0..4"));
+    EXPECT_TRUE(log.Contains("Game.CharacterMoveController.playerNo: 7 is outside 0..4"));
     Frames(30 * 21);
     EXPECT_FALSE(Opened("B")) << "the handling stopped before the wait";
     EXPECT_TRUE(Stopped("Cpu"));

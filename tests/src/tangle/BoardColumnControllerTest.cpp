@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FixtureAnimations.h"
+#include "src/GameTypes.h"
 #include "src/tangle/BoardColumnController.h"
 
 using namespace Engine;
@@ -14,6 +15,7 @@ class BoardColumnControllerTest : public TestSupport::FixtureAnimations {
 protected:
     void SetUp() override {
         FixtureAnimations::SetUp();
+        Game::RegisterGameTypes();  // a report names the field by its registered name
         column = &Make("Column40").AddComponent<BoardColumnController>();
     }
     // A lane board's volume with its opening animator, disabled as the scene has it.

@@ -120,7 +120,7 @@ TEST_F(BoardControllerTest, AMissingLinkStopsTheOperationThatMeetsIt) {
     EXPECT_THROW(lonely.HideObject(), MissingObjectError);
     TestSupport::LogCapture log;
     Frame();  // the first-frame hide fails, is logged, and the frame goes on
-    EXPECT_TRUE(log.Contains("missing object"));
+    EXPECT_TRUE(log.Contains("'Board', Game.BoardController.objPlayerCamera: the link to "));
     EXPECT_TRUE(Find("Board").ActiveSelf());
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "src/GameTypes.h"
 #include "src/ui/HideWhileActive.h"
 #include "support/LogCapture.h"
 #include "support/WorldFixture.h"
@@ -18,6 +19,7 @@ namespace {
 class HideWhileActiveTest : public TestSupport::WorldFixture {
 protected:
     HideWhileActiveTest() {
+        Game::RegisterGameTypes();  // reports name the field by its registered name
         hider = &Make("Labels").AddComponent<HideWhileActive>();
         for (const char* name : {"Label1", "Label2"}) {
             SceneObject& label = Make(name);

@@ -177,7 +177,9 @@ TEST_F(ResultControllerTest, ARankWithoutARowIsRefused) {
     TestSupport::LogCapture log;
     for (int cpu : {0, 1, 3, 4, 0, 1}) Arrive(cpu);  // the sixth arrival: rank 5
     EXPECT_EQ(Result().RankNum(), 4);
-    EXPECT_TRUE(log.Contains("rank 5, but ctlResultRankParts holds rows 0..4; refused"));
+    EXPECT_TRUE(log.Contains(
+        "Game.ResultController.ctlResultRankParts: a runner arrived at rank 5, but the list "
+        "holds rows 0..4; refused"));
     Get<Game::UiController>("Canvas").SetResultRankParts(-1, 2, "YOU");
     EXPECT_TRUE(log.Contains("rank -1"));
     EXPECT_EQ(Result().MoneyNum(), 0);
@@ -189,7 +191,8 @@ TEST_F(ResultControllerTest, ARunnerNumberWithoutABackgroundIsRefused) {
     Get<Game::ResultRankPartsController>(RowPath(0)).SetPartsData(5, "Nobody");
     EXPECT_EQ(Background(0), 0) << "left as it was";
     EXPECT_EQ(Name(0), "Runner0");
-    EXPECT_TRUE(log.Contains("lineColor 5 has no background in objRankBase (0..4)"));
+    EXPECT_TRUE(log.Contains(
+        "Game.ResultRankPartsController.objRankBase: no background for lineColor 5 (0..4)"));
 }
 
 }  // namespace
