@@ -1,9 +1,9 @@
 // The world: the loaded scenes, the lifecycle of their objects and components, and the
 // per-frame services (clock, frame tasks, delayed calls). One world exists at a time and is
 // reachable as World::Current(); FrameLoop drives it frame by frame. State of other modules
-// that lives as long as a world (the collision world, the lists of cameras, lights, mesh
-// renderers, canvases, UI drawers, scroll rects, text labels and animators) is kept as a part
-// of it, so a new world is a clean slate.
+// that lives as long as a world (the collision world; the lists of cameras, lights, mesh
+// renderers, canvases, UI drawers, scroll rects, text labels, animators and audio listeners)
+// is kept as a part of it, so a new world is a clean slate.
 //
 // Hook rules:
 // - creation (Awake) runs once, when the object is first active in a live scene, followed by
