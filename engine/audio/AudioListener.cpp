@@ -1,33 +1,39 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace Engine {
 namespace {
-int g_hearing = 0;
-}
+// The current world's count of listeners that hear.
+struct Hearing {
+    int count = 0;
+};
+}  // namespace
 
 int AudioListener::HearingCount() {
-    return g_hearing;
+    const Hearing* hearing = World::TryCurrentPart<Hearing>();
+    return hearing ? hearing->count : 0;
 }
 
 AudioListener::~AudioListener() {
     // A component deleted without its disable hook (a staged scene dropped) must not count.
-    if (_counted) --g_hearing;
+    AudioListener::OnDisable();
 }
 
 void AudioListener::OnEnable() {
     if (_counted) return;
-    if (g_hearing > 0)
+    Hearing& hearing = World::Current().Part<Hearing>();
+    if (hearing.count > 0)
         Log::WarningAt(&Owner(), "more than one audio listener is enabled; all hear the same");
     _counted = true;
-    ++g_hearing;
+    ++hearing.count;
 }
 
 void AudioListener::OnDisable() {
     if (!_counted) return;
     _counted = false;
-    --g_hearing;
+    if (Hearing* hearing = World::TryCurrentPart<Hearing>()) --hearing->count;
 }
 
 }  // namespace Engine

@@ -11,7 +11,7 @@ class AudioListener : public Component {
 public:
     ~AudioListener() override;
 
-    // Listeners that are active and enabled now, across the process.
+    // The current world's listeners that are active and enabled now (none without a world).
     static int HearingCount();
 
 protected:

@@ -1,8 +1,9 @@
 // The world: the loaded scenes, the lifecycle of their objects and components, and the
 // per-frame services (clock, frame tasks, delayed calls). One world exists at a time and is
 // reachable as World::Current(); FrameLoop drives it frame by frame. State of other modules
-// that lives as long as a world (the collision world) is kept as a part of it, so a new world
-// is a clean slate.
+// that lives as long as a world (the collision world; the lists of cameras, lights, mesh
+// renderers, canvases, UI drawers, scroll rects, text labels, animators and audio listeners)
+// is kept as a part of it, so a new world is a clean slate.
 //
 // Hook rules:
 // - creation (Awake) runs once, when the object is first active in a live scene, followed by
@@ -35,7 +36,8 @@
 //   before-first-scene-load hooks .......... AddBeforeFirstSceneLoad, RunBeforeFirstSceneLoad
 //                                            (from NewStagingScene and ActivateScene)
 //   failures caught at the call ............ RunHook and the Send* messages (GuardedCall)
-//   module state of one world .............. Part, TryPart (destroyed after the objects)
+//   module state of one world .............. Part, TryPart, TryCurrentPart (destroyed after
+//                                            the objects)
 //   the frame's order ...................... engine/loop/FrameLoop.h
 #pragma once
 
@@ -142,6 +144,13 @@ public:
     T* TryPart() const {
         const std::size_t index = PartIndex<T>();
         return index < _parts.size() ? static_cast<T*>(_parts[index].object) : nullptr;
+    }
+    // The current world's part, or nullptr without a world or before the part is made: for
+    // readers that have nothing to do then, and for components leaving after their world.
+    template <class T>
+    static T* TryCurrentPart() {
+        const World* world = TryCurrent();
+        return world ? world->TryPart<T>() : nullptr;
     }
 
     // --- services -------------------------------------------------------------------------

@@ -15,9 +15,12 @@ constexpr std::size_t NotListed = static_cast<std::size_t>(-1);
 
 AnimatorSystem* g_current = nullptr;
 
-// Enabled animators in the order they were enabled; a leaving one leaves a hole (nullptr)
-// until the list is compacted, so that a pass in progress is never disturbed.
-struct AnimatorList {
+}  // namespace
+
+// The current world's enabled animators in the order they were enabled (a part of the
+// world); a leaving one leaves a hole (nullptr) until the list is compacted, so that a pass
+// in progress is never disturbed.
+struct AnimatorSystem::Animators {
     std::vector<Animator*> items;
     std::size_t live = 0;
     std::size_t sleeping = 0;
@@ -25,15 +28,12 @@ struct AnimatorList {
     MovedList sleepersMoved;
     std::vector<TransformWatch*> woken;  // scratch of Animate
 };
-AnimatorList& List() {
-    static AnimatorList list;
-    return list;
+
+AnimatorSystem::Animators& AnimatorSystem::List() {
+    return World::Current().Part<Animators>();
 }
 
-}  // namespace
-
-void AnimatorSystem::Compact() {
-    AnimatorList& list = List();
+void AnimatorSystem::Compact(Animators& list) {
     if (list.passes > 0 || list.live == list.items.size()) return;
     std::size_t kept = 0;
     for (Animator* a : list.items) {
@@ -58,7 +58,8 @@ AnimatorSystem* AnimatorSystem::Current() {
 }
 
 std::size_t AnimatorSystem::ActiveCount() {
-    return List().live + List().sleeping;
+    const Animators* list = World::TryCurrentPart<Animators>();
+    return list ? list->live + list->sleeping : 0;
 }
 
 MovedList& AnimatorSystem::SleepersMoved() {
@@ -66,29 +67,32 @@ MovedList& AnimatorSystem::SleepersMoved() {
 }
 
 void AnimatorSystem::NoteSleeping(int change) {
-    List().sleeping = static_cast<std::size_t>(static_cast<long>(List().sleeping) + change);
+    // Only animators that joined a world sleep, so a list exists unless that world is gone.
+    if (Animators* list = World::TryCurrentPart<Animators>())
+        list->sleeping = static_cast<std::size_t>(static_cast<long>(list->sleeping) + change);
 }
 
 void AnimatorSystem::Enlist(Animator& animator) {
-    AnimatorList& list = List();
     if (animator._listSlot != NotListed) return;
+    Animators& list = List();
     // Without frames to compact it (no system), holes must not pile up.
-    if (list.items.size() > 2 * list.live + 64) Compact();
+    if (list.items.size() > 2 * list.live + 64) Compact(list);
     animator._listSlot = list.items.size();
     list.items.push_back(&animator);
     ++list.live;
 }
 
 void AnimatorSystem::Delist(Animator& animator) {
-    AnimatorList& list = List();
     if (animator._listSlot == NotListed) return;
-    list.items[animator._listSlot] = nullptr;
+    if (Animators* list = World::TryCurrentPart<Animators>()) {
+        list->items[animator._listSlot] = nullptr;
+        --list->live;
+    }
     animator._listSlot = NotListed;
-    --list.live;
 }
 
 void AnimatorSystem::Animate() {
-    AnimatorList& list = List();
+    Animators& list = _world.Part<Animators>();
     // Sleepers whose objects were touched join this pass (at the end of the list).
     list.sleepersMoved.Take(list.woken);
     for (TransformWatch* w : list.woken) static_cast<Animator::TargetWatch*>(w)->owner->Wake();
@@ -102,7 +106,7 @@ void AnimatorSystem::Animate() {
         GuardedCall(*a, "Advance", [&] { a->Advance(dt); });
     }
     --list.passes;
-    Compact();
+    Compact(list);
 }
 
 }  // namespace Engine

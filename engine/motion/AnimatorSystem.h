@@ -1,8 +1,10 @@
-// The animator system: in frame step 9 it advances every active, enabled animator by the
-// frame's scaled time and applies its pose, in the order the animators were enabled. One
-// exists at a time; the caller owns it, adds it to the FrameLoop and removes it before
-// destroying it. Animators keep their place in the list without it (they join on enable and
-// leave on disable), so the system may be made before or after the scene.
+// The animator system: in frame step 9 it advances every active, enabled animator of its
+// world by the frame's scaled time and applies its pose, in the order the animators were
+// enabled. One exists at a time; the caller owns it, adds it to the FrameLoop and removes it
+// before destroying it. The list of animators is a part of the world, not of the system:
+// animators keep their place in it without a system (they join on enable and leave on
+// disable), so the system may be made before or after the scene, and a world that ends
+// takes its list with it.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +30,7 @@ public:
 
     void Animate() override;  // frame step 9
 
-    // Animators that are active and enabled (sleeping ones included).
+    // The current world's animators that are active and enabled (sleeping ones included).
     static std::size_t ActiveCount();
 
 private:
@@ -39,7 +41,10 @@ private:
     // step 9.
     static MovedList& SleepersMoved();
     static void NoteSleeping(int change);
-    static void Compact();  // closes the holes left by animators that left
+
+    struct Animators;  // the list, a part of the world
+    static Animators& List();
+    static void Compact(Animators& list);  // closes the holes left by animators that left
 
     World& _world;
 };

@@ -10,44 +10,45 @@
 namespace Engine {
 namespace {
 
-EnabledList<Camera>& Cameras() {
-    static EnabledList<Camera> list;
-    return list;
-}
-std::uint64_t g_enableCount = 0;
+// The drawing order of the current world's cameras, kept so that frames do not allocate.
+struct DrawingOrder {
+    std::vector<Camera*> cameras;
+};
 
 }  // namespace
 
 Camera::~Camera() {
-    Cameras().Remove(_listSlot);
+    EnabledList<Camera>::Leave(_listSlot);
 }
 
 void Camera::OnEnable() {
-    _enableSequence = ++g_enableCount;
-    Cameras().Add(this, _listSlot);
+    _enableSequence = EnabledList<Camera>::NextEnableSequence();
+    EnabledList<Camera>::Join(*this, _listSlot);
 }
 
 void Camera::OnDisable() {
-    Cameras().Remove(_listSlot);
+    EnabledList<Camera>::Leave(_listSlot);
 }
 
 const std::vector<Camera*>& Camera::AllCameras() {
-    static std::vector<Camera*> sorted;  // kept, so that frames do not allocate
-    sorted.assign(Cameras().Items().begin(), Cameras().Items().end());
-    std::sort(sorted.begin(), sorted.end(), [](const Camera* a, const Camera* b) {
-        if (a->depth != b->depth) return a->depth < b->depth;
-        return a->_enableSequence < b->_enableSequence;
-    });
+    const std::vector<Camera*>& enabled = EnabledList<Camera>::Listed();
+    if (enabled.empty()) return enabled;
+    std::vector<Camera*>& sorted = World::Current().Part<DrawingOrder>().cameras;
+    sorted.assign(enabled.begin(), enabled.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Camera* a, const Camera* b) { return DrawnBefore(*a, *b); });
     return sorted;
 }
 
 Camera* Camera::Main() {
     Camera* best = nullptr;
-    for (Camera* c : Cameras().Items())
-        if (!best || c->depth < best->depth ||
-            (c->depth == best->depth && c->_enableSequence < best->_enableSequence))
-            best = c;
+    for (Camera* c : EnabledList<Camera>::Listed())
+        if (!best || DrawnBefore(*c, *best)) best = c;
     return best;
+}
+
+bool Camera::DrawnBefore(const Camera& a, const Camera& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a._enableSequence < b._enableSequence;
 }
 
 int Camera::PixelWidth() const {

@@ -40,8 +40,8 @@ public:
     ~Camera() override;
 
     // --- lookup -----------------------------------------------------------------------------
-    // The active, enabled cameras in drawing order (depth, then the order they were enabled).
-    // Transient: valid until the next call.
+    // The current world's active, enabled cameras in drawing order (depth, then the order
+    // they were enabled); none without a world. Transient: valid until the next call.
     static const std::vector<Camera*>& AllCameras();
     // The first of AllCameras, or none.
     static Camera* Main();
@@ -72,8 +72,9 @@ protected:
 
 private:
     friend class EnabledList<Camera>;
+    static bool DrawnBefore(const Camera& a, const Camera& b);  // depth, then enable order
     std::size_t _listSlot = EnabledList<Camera>::None;
-    std::uint64_t _enableSequence = 0;
+    std::uint64_t _enableSequence = 0;  // in the order of this world's enables
 };
 
 template <>

@@ -3,30 +3,23 @@
 #include "engine/core/Transform.h"
 
 namespace Engine {
-namespace {
-EnabledList<Light>& Lights() {
-    static EnabledList<Light> list;
-    return list;
-}
-std::uint64_t g_enableCount = 0;
-}  // namespace
 
 Light::~Light() {
-    Lights().Remove(_listSlot);
+    EnabledList<Light>::Leave(_listSlot);
 }
 
 void Light::OnEnable() {
-    _enableSequence = ++g_enableCount;
-    Lights().Add(this, _listSlot);
+    _enableSequence = EnabledList<Light>::NextEnableSequence();
+    EnabledList<Light>::Join(*this, _listSlot);
 }
 
 void Light::OnDisable() {
-    Lights().Remove(_listSlot);
+    EnabledList<Light>::Leave(_listSlot);
 }
 
 Light* Light::Main() {
     Light* first = nullptr;
-    for (Light* l : Lights().Items())
+    for (Light* l : EnabledList<Light>::Listed())
         if (!first || l->_enableSequence < first->_enableSequence) first = l;
     return first;
 }

@@ -22,7 +22,7 @@ public:
 
     ~Light() override;
 
-    // The light in use: the first enabled one, or none.
+    // The light in use: the current world's first enabled one, or none.
     static Light* Main();
     // World direction the light travels in (unit length).
     glm::vec3 Direction() const;

@@ -1,27 +1,21 @@
 #include "engine/render/MeshRenderer.h"
 
 namespace Engine {
-namespace {
-EnabledList<MeshRenderer>& Renderers() {
-    static EnabledList<MeshRenderer> list;
-    return list;
-}
-}  // namespace
 
 MeshRenderer::~MeshRenderer() {
-    Renderers().Remove(_listSlot);
+    EnabledList<MeshRenderer>::Leave(_listSlot);
 }
 
 void MeshRenderer::OnEnable() {
-    Renderers().Add(this, _listSlot);
+    EnabledList<MeshRenderer>::Join(*this, _listSlot);
 }
 
 void MeshRenderer::OnDisable() {
-    Renderers().Remove(_listSlot);
+    EnabledList<MeshRenderer>::Leave(_listSlot);
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::All() {
-    return Renderers().Items();
+    return EnabledList<MeshRenderer>::Listed();
 }
 
 }  // namespace Engine

@@ -36,8 +36,9 @@ public:
     // True while drawing the primitive (no mesh of its own).
     bool DrawsPrimitive() const { return !_mesh; }
 
-    // The renderers that are active and enabled, in no particular order (transient: the list
-    // changes as renderers are enabled and disabled).
+    // The current world's renderers that are active and enabled, in no particular order;
+    // none without a world (transient: the list changes as renderers are enabled and
+    // disabled).
     static const std::vector<MeshRenderer*>& All();
 
 protected:

@@ -5,40 +5,48 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/render/UiBatch.h"
 
 namespace Engine {
 namespace {
+
 struct Entry {
     UiDrawer* drawer;
     int order;
 };
-std::vector<Entry>& Drawers() {
-    static std::vector<Entry> drawers;
-    return drawers;
-}
+// The current world's drawers in drawing order, and the copy a pass walks.
+struct UiDrawers {
+    std::vector<Entry> listed;
+    std::vector<Entry> walked;
+};
+
 }  // namespace
 
 void UiPass::Add(UiDrawer& drawer, int order) {
     Remove(drawer);
-    auto& list = Drawers();
+    auto& list = World::Current().Part<UiDrawers>().listed;
     const auto at = std::upper_bound(list.begin(), list.end(), order,
                                      [](int o, const Entry& e) { return o < e.order; });
     list.insert(at, {&drawer, order});
 }
 
 void UiPass::Remove(UiDrawer& drawer) {
-    std::erase_if(Drawers(), [&](const Entry& e) { return e.drawer == &drawer; });
+    if (UiDrawers* drawers = World::TryCurrentPart<UiDrawers>())
+        std::erase_if(drawers->listed, [&](const Entry& e) { return e.drawer == &drawer; });
 }
 
 std::size_t UiPass::Count() {
-    return Drawers().size();
+    const UiDrawers* drawers = World::TryCurrentPart<UiDrawers>();
+    return drawers ? drawers->listed.size() : 0;
 }
 
 void UiPass::DrawAll(UiBatch& batch) {
+    UiDrawers* drawers = World::TryCurrentPart<UiDrawers>();
+    if (!drawers) return;
     // A drawer may unregister while drawing; walk a copy (kept, so frames do not allocate).
-    static std::vector<Entry> entries;
-    entries.assign(Drawers().begin(), Drawers().end());
+    std::vector<Entry>& entries = drawers->walked;
+    entries.assign(drawers->listed.begin(), drawers->listed.end());
     for (const Entry& e : entries) {
         const std::size_t clipDepth = batch.ClipDepth();
         GuardedCall(nullptr, typeid(*e.drawer), "DrawUi", [&] { e.drawer->DrawUi(batch); });

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/UiBatch.h"
@@ -15,11 +16,11 @@
 namespace Engine {
 namespace {
 
-std::vector<Canvas*>& Listed() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
-}
-std::uint64_t g_enableCount = 0;
+// The current world's active, enabled canvases in drawing order.
+struct Canvases {
+    std::vector<Canvas*> listed;
+    std::uint64_t enabled = 0;  // enables so far, for the order of ties
+};
 
 // A node of a UI tree as the walks see it: the rectangle's size is worked out top-down, so
 // no node asks its parents again.
@@ -137,14 +138,16 @@ void Canvas::Awake() {
     Fit();
 }
 
+bool Canvas::DrawnBefore(const Canvas* a, const Canvas* b) {
+    return a->_sortingOrder != b->_sortingOrder ? a->_sortingOrder < b->_sortingOrder
+                                                : a->_enableSequence < b->_enableSequence;
+}
+
 void Canvas::OnEnable() {
-    _enableSequence = ++g_enableCount;
-    auto& list = Listed();
-    const auto at = std::upper_bound(list.begin(), list.end(), this, [](Canvas* a, Canvas* b) {
-        return a->_sortingOrder != b->_sortingOrder ? a->_sortingOrder < b->_sortingOrder
-                                                    : a->_enableSequence < b->_enableSequence;
-    });
-    list.insert(at, this);
+    Canvases& canvases = World::Current().Part<Canvases>();
+    _enableSequence = ++canvases.enabled;
+    auto& list = canvases.listed;
+    list.insert(std::upper_bound(list.begin(), list.end(), this, DrawnBefore), this);
     _listed = true;
     UiPass::Add(*this, _sortingOrder);
     Fit();
@@ -156,7 +159,7 @@ void Canvas::OnDisable() {
 
 void Canvas::Unlist() {
     if (!_listed) return;
-    std::erase(Listed(), this);
+    if (Canvases* canvases = World::TryCurrentPart<Canvases>()) std::erase(canvases->listed, this);
     UiPass::Remove(*this);
     _listed = false;
 }
@@ -165,15 +168,15 @@ void Canvas::SetSortingOrder(int order) {
     if (order == _sortingOrder) return;
     _sortingOrder = order;
     if (!_listed) return;
-    std::stable_sort(Listed().begin(), Listed().end(), [](Canvas* a, Canvas* b) {
-        return a->_sortingOrder != b->_sortingOrder ? a->_sortingOrder < b->_sortingOrder
-                                                    : a->_enableSequence < b->_enableSequence;
-    });
+    auto& list = World::Current().Part<Canvases>().listed;
+    std::stable_sort(list.begin(), list.end(), DrawnBefore);
     UiPass::Add(*this, _sortingOrder);
 }
 
 const std::vector<Canvas*>& Canvas::All() {
-    return Listed();
+    static const std::vector<Canvas*> none;
+    const Canvases* canvases = World::TryCurrentPart<Canvases>();
+    return canvases ? canvases->listed : none;
 }
 
 bool Canvas::IsRoot() const {
@@ -267,7 +270,7 @@ Graphic* Canvas::Raycast(glm::vec2 screen) const {
 
 Graphic* Canvas::RaycastAll(glm::vec2 screen) {
     Graphic* top = nullptr;
-    for (const Canvas* c : Listed())
+    for (const Canvas* c : All())
         if (Graphic* hit = c->Raycast(screen)) top = hit;
     return top;
 }

@@ -64,7 +64,8 @@ public:
     bool IsRoot() const;
     // The outermost canvas above an object (itself included), or none.
     static Canvas* RootOf(const SceneObject& object);
-    // Active, enabled canvases in drawing order (transient).
+    // The current world's active, enabled canvases in drawing order; none without a world
+    // (transient).
     static const std::vector<Canvas*>& All();
     // How this canvas's world maps to the screen; false for a world-space canvas without a
     // camera.
@@ -88,6 +89,7 @@ protected:
     void OnDisable() override;
 
 private:
+    static bool DrawnBefore(const Canvas* a, const Canvas* b);  // sorting order, then enables
     void Fit();
     void Unlist();
     int _sortingOrder = 0;

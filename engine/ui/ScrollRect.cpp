@@ -10,11 +10,6 @@
 namespace Engine {
 namespace {
 
-EnabledList<ScrollRect>& Listed() {
-    static EnabledList<ScrollRect> list;
-    return list;
-}
-
 constexpr float EdgeSlack = 0.001f;  // below this the content counts as at its edge
 constexpr float RestSpeed = 1.0f;    // slower than this (units per second) is standing still
 
@@ -67,17 +62,17 @@ void ScrollRect::Register(TypeRegistry& registry) {
 }
 
 ScrollRect::~ScrollRect() {
-    Listed().Remove(_listSlot);
+    EnabledList<ScrollRect>::Leave(_listSlot);
 }
 void ScrollRect::OnEnable() {
-    Listed().Add(this, _listSlot);
+    EnabledList<ScrollRect>::Join(*this, _listSlot);
 }
 void ScrollRect::OnDisable() {
-    Listed().Remove(_listSlot);
+    EnabledList<ScrollRect>::Leave(_listSlot);
     _dragging = false;
 }
 const std::vector<ScrollRect*>& ScrollRect::All() {
-    return Listed().Items();
+    return EnabledList<ScrollRect>::Listed();
 }
 
 UiRect* ScrollRect::ViewRect() const {

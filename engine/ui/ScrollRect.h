@@ -60,7 +60,7 @@ public:
 
     // Step 10: coasting, springing back and the velocity of drags; dt is unscaled time.
     void Step(float dt);
-    // The active, enabled scroll rects (transient; no particular order).
+    // The current world's active, enabled scroll rects (transient; no particular order).
     static const std::vector<ScrollRect*>& All();
 
     // --- pointer --------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/io/ContentLimits.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
@@ -11,10 +12,10 @@
 
 namespace Engine {
 namespace {
-std::vector<Handle>& Changed() {
-    static std::vector<Handle> changed;
-    return changed;
-}
+// The current world's labels that changed since the last step 10.
+struct ChangedLabels {
+    std::vector<Handle> handles;
+};
 // The characters of the text being laid out: only the layout reads them, so one list serves
 // every label, and a label's new, longer text does not grow a list of its own.
 std::vector<StyledChar>& Characters() {
@@ -97,13 +98,16 @@ void TextLabel::SetRichText(bool rich) {
 
 void TextLabel::MarkDirty() {
     _dirty = true;
-    if (_queued) return;
+    World* world = World::TryCurrent();
+    if (_queued || !world) return;  // without a world, it is laid out when next drawn
     _queued = true;
-    Changed().push_back(GetHandle());
+    world->Part<ChangedLabels>().handles.push_back(GetHandle());
 }
 
 void TextLabel::RefreshChanged() {
-    auto& changed = Changed();
+    ChangedLabels* queued = World::TryCurrentPart<ChangedLabels>();
+    if (!queued) return;
+    std::vector<Handle>& changed = queued->handles;
     // By index: laying out never queues, but a font error's log sink might touch labels.
     for (std::size_t i = 0; i < changed.size(); ++i) {
         auto* label = static_cast<TextLabel*>(Entity::Resolve(changed[i]));

@@ -60,7 +60,7 @@ public:
     void OnRectResized() override { MarkDirty(); }
     // Marks the label for a new layout (a new screen scale).
     void MarkDirty();
-    // Step 10: lays out the active labels that changed since the last call.
+    // Step 10: lays out the current world's active labels that changed since the last call.
     static void RefreshChanged();
 
     static void Register(TypeRegistry& registry);

@@ -57,12 +57,15 @@ protected:
 };
 
 TEST(WorldPart, IsMadeOnFirstUseAndIsTheSameUntilTheWorldEnds) {
+    EXPECT_EQ(World::TryCurrentPart<Ledger>(), nullptr);  // no world
     World world;
     EXPECT_EQ(world.TryPart<Ledger>(), nullptr);
+    EXPECT_EQ(World::TryCurrentPart<Ledger>(), nullptr);
     Ledger& ledger = world.Part<Ledger>();
     ledger.entries = 3;
     EXPECT_EQ(&world.Part<Ledger>(), &ledger);
     EXPECT_EQ(world.TryPart<Ledger>(), &ledger);
+    EXPECT_EQ(World::TryCurrentPart<Ledger>(), &ledger);
 }
 
 TEST(WorldPart, OutlivesTheObjectsAndANewWorldStartsClean) {
