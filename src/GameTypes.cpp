@@ -64,6 +64,7 @@ void RegisterRace(Engine::TypeRegistry& r) {
         .Operation("SetNoneAnimation", static_cast<void (Move::*)()>(&Move::SetNoneAnimation));
     r.Register<FollowingController>("Game.FollowingController")
         .Field("targetObject", &FollowingController::targetObject)
+        .Optional()
         .Field("moveType", &FollowingController::moveType)
         .Field("initRotation", &FollowingController::initRotation)
         .ExecutionOrder(FollowingController::UpdateOrder);
@@ -95,6 +96,7 @@ void RegisterPresentation(Engine::TypeRegistry& r) {
         .Field("objPlayer05", &UiController::objPlayer05)
         .Field("uiGoal", &UiController::uiGoal)
         .Field("ctlMoneyCountUp", &UiController::ctlMoneyCountUp)
+        .Optional()
         .Field("resultSe", &UiController::resultSe)
         .Operation("SetGoalText", &UiController::SetGoalText)
         .Operation("StartAnimationMain", &UiController::StartAnimationMain)
@@ -132,6 +134,7 @@ void RegisterPresentation(Engine::TypeRegistry& r) {
     r.Register<MoneyCountUp>("Game.MoneyCountUp")
         .Field("txtNumMoney", &MoneyCountUp::txtNumMoney)
         .Field("rectFrom", &MoneyCountUp::rectFrom)
+        .Optional()
         .Field("rectTo", &MoneyCountUp::rectTo)
         .Field("rectCoinList", &MoneyCountUp::rectCoinList)
         .Field("seName", &MoneyCountUp::seName)
@@ -160,7 +163,8 @@ void RegisterGameTypes() {
         .Field("SEList", &AudioManager::SEList, 0, Engine::Limits::ListFieldEntries)
         .Field("MaxSE", &AudioManager::MaxSE, 0, Engine::Limits::PooledAudioSources);
     r.Register<FadeController>("Game.FadeController")
-        .Field("fadeImage", &FadeController::fadeImage);
+        .Field("fadeImage", &FadeController::fadeImage)
+        .Optional();
     r.Register<MoneyController>("Game.MoneyController").Field("money", &MoneyController::money);
     r.Register<AutoDisableController>("Game.AutoDisableController")
         .Field("isDisableAnimator", &AutoDisableController::isDisableAnimator);
@@ -189,6 +193,7 @@ void RegisterGameTypes() {
         .Operation("SetGameEnable", &BoardController::SetGameEnable);
     r.Register<RopeRenderer>("Game.RopeRenderer")
         .Field("objEnd", &RopeRenderer::objEnd)
+        .Optional()
         .Field("endOffset", &RopeRenderer::endOffset)
         .Field("color", &RopeRenderer::color)
         .Field("thickness", &RopeRenderer::thickness)
@@ -197,7 +202,9 @@ void RegisterGameTypes() {
         .Field("segmentCount", &RopeRenderer::segmentCount, 1, Engine::Limits::ObjectsMadeByACount)
         .Field("isPieceShownWithRope", &RopeRenderer::isPieceShownWithRope)
         .Field("objPiece", &RopeRenderer::objPiece)
+        .Optional()
         .Field("objShownWithoutRope", &RopeRenderer::objShownWithoutRope)
+        .Optional()
         .Field("outlineColor", &RopeRenderer::outlineColor)
         .Field("outlineWidth", &RopeRenderer::outlineWidth)
         .Field("outlineDepth", &RopeRenderer::outlineDepth)
@@ -224,13 +231,17 @@ void RegisterGameTypes() {
     r.Register<PuzzleHint>("Game.PuzzleHint")
         .Field("ctlRopeGame", &PuzzleHint::ctlRopeGame)
         .Field("objPanel", &PuzzleHint::objPanel)
+        .Optional()
         .Field("rectHand", &PuzzleHint::rectHand)
+        .Optional()
         .Field("prefKey", &PuzzleHint::prefKey);
     r.Register<PuzzleSceneController>("Game.PuzzleSceneController")
         .Field("ctlBoard", &PuzzleSceneController::ctlBoard)
         .Field("startLayout", &PuzzleSceneController::startLayout)
         .Field("txtLayout", &PuzzleSceneController::txtLayout)
+        .Optional()
         .Field("txtStatus", &PuzzleSceneController::txtStatus)
+        .Optional()
         .Operation("NextLayout", &PuzzleSceneController::NextLayout)
         .Operation("ShowAgain", &PuzzleSceneController::ShowAgain);
     using Fwk::Core::PanorellCustom;
@@ -252,8 +263,11 @@ void RegisterGameTypes() {
         .Field("swipeGestures", &PanorellCustom::swipeGestures)
         .Field("minimumSwipeSpeed", &PanorellCustom::minimumSwipeSpeed)
         .Field("previousButton", &PanorellCustom::previousButton)
+        .Optional()
         .Field("nextButton", &PanorellCustom::nextButton)
+        .Optional()
         .Field("pagination", &PanorellCustom::pagination)
+        .Optional()
         .Field("toggleNavigation", &PanorellCustom::toggleNavigation)
         .Field("snapTarget", &PanorellCustom::snapTarget)
         .Field("snappingSpeed", &PanorellCustom::snappingSpeed)

@@ -24,6 +24,12 @@ struct FieldInfo {
     std::string name;
     // Reads a JSON value into the field; throws FieldError on a value of the wrong kind.
     std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
+
+    // --- what the content check asks (tangle-race --check) ----------------------------------
+    // Links and lists of links: which of them are unset on a component ("the link" or
+    // "items 0, 3"), empty when all are set; an empty function for fields of other kinds.
+    std::function<std::string(const Component&)> unsetLinks;
+    bool optional = false;  // the component works with this link unset (TypeBuilder::Optional)
 };
 
 class TypeInfo {

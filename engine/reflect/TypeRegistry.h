@@ -10,13 +10,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeFacts.h"
@@ -62,10 +65,11 @@ public:
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the registered type");
-        _info.fields.push_back(
-            {std::move(name), [member](Component& c, const nlohmann::json& j, FieldReader& r) {
-                 FieldCodec<M>::Read(j, static_cast<T&>(c).*member, r);
-             }});
+        _info.fields.push_back({std::move(name),
+                                [member](Component& c, const nlohmann::json& j, FieldReader& r) {
+                                    FieldCodec<M>::Read(j, static_cast<T&>(c).*member, r);
+                                },
+                                UnsetLinks(member), false});
         return *this;
     }
 
@@ -82,7 +86,17 @@ public:
                  FieldCodec<M>::Read(j, value, r);
                  CheckLimit(value, min, max);
                  static_cast<T&>(c).*member = std::move(value);
-             }});
+             },
+             UnsetLinks(member), false});
+        return *this;
+    }
+
+    // Marks the link field registered last as one the component works without: the content
+    // check reports the required links that a scene leaves unset, and skips this one.
+    TypeBuilder& Optional() {
+        if (_info.fields.empty())
+            throw std::logic_error(_info.name + ": Optional() before a field");
+        _info.fields.back().optional = true;
         return *this;
     }
 
@@ -118,6 +132,35 @@ public:
     }
 
 private:
+    template <class M>
+    struct IsLink : std::false_type {};
+    template <class L>
+    struct IsLink<Link<L>> : std::true_type {};
+    template <class M>
+    struct IsLinkList : std::false_type {};
+    template <class L>
+    struct IsLinkList<std::vector<Link<L>>> : std::true_type {};
+
+    // FieldInfo::unsetLinks for a link or a list of links; none for other fields.
+    template <class M, class C>
+    static std::function<std::string(const Component&)> UnsetLinks(M C::*member) {
+        if constexpr (IsLink<M>::value) {
+            return [member](const Component& c) -> std::string {
+                return (static_cast<const T&>(c).*member).GetHandle().IsNone() ? "the link" : "";
+            };
+        } else if constexpr (IsLinkList<M>::value) {
+            return [member](const Component& c) {
+                std::string items;
+                const M& list = static_cast<const T&>(c).*member;
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    if (list[i].GetHandle().IsNone())
+                        items += (items.empty() ? "items " : ", ") + std::to_string(i);
+                return items;
+            };
+        } else {
+            return {};
+        }
+    }
     template <class M>
     static void CheckLimit(const M& value, std::int64_t min, std::int64_t max) {
         const auto past = [&](const std::string& what) {
