@@ -1,0 +1,112 @@
+#include "src/tools/SceneWatcher.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/io/Content.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/loop/Time.h"
+#include "engine/motion/AnimationLibrary.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "src/tools/ContentUse.h"
+
+namespace Game {
+namespace {
+
+constexpr int OverlaySortingOrder = 32'000;  // above any canvas of the content
+constexpr float OverlayHeight = 260.0f;      // UI units at the top of the screen
+
+}  // namespace
+
+SceneWatcher::SceneWatcher(Engine::World& world, Engine::FrameLoop& loop,
+                           std::filesystem::path scene)
+    : _world(world), _loop(loop), _scene(std::move(scene)) {
+    _stamps = Stamps();
+    _loop.AddSystem(*this);
+}
+
+SceneWatcher::~SceneWatcher() {
+    _loop.RemoveSystem(*this);
+}
+
+std::vector<SceneWatcher::Stamp> SceneWatcher::Stamps() const {
+    ContentUse use;
+    use.AddScene(_scene);
+    std::vector<Stamp> stamps;
+    for (const std::filesystem::path& file : use.Files(_scene)) {
+        std::error_code error;
+        Stamp s{file, std::filesystem::last_write_time(file, error), 0};
+        s.size = std::filesystem::file_size(file, error);
+        stamps.push_back(std::move(s));
+    }
+    return stamps;
+}
+
+void SceneWatcher::AfterLateUpdate() {
+    const double now = Engine::Time::UnscaledTime();
+    if (now < _nextPoll) return;
+    _nextPoll = now + PollSeconds;
+    std::vector<Stamp> stamps = Stamps();
+    const auto same = [](const Stamp& a, const Stamp& b) {
+        return a.file == b.file && a.time == b.time && a.size == b.size;
+    };
+    if (std::equal(stamps.begin(), stamps.end(), _stamps.begin(), _stamps.end(), same)) return;
+    _stamps = std::move(stamps);
+    Reload();
+}
+
+void SceneWatcher::Reload() {
+    Engine::AnimationLibrary::Clear();  // clips and controllers are read again as they load
+    try {
+        _world.ActivateSceneAtFrameEnd(Engine::SceneLoader::Stage(_world, _scene));
+    } catch (const Engine::SceneLoadError& e) {
+        ShowFailure(e.what());
+        return;
+    }
+    _failure.clear();
+    if (Engine::SceneObject* overlay = _overlay.TryGet()) overlay->SetActive(false);
+}
+
+void SceneWatcher::ShowFailure(const std::string& message) {
+    if (message != _failure) std::fprintf(stderr, "%s; the running scene stays\n", message.c_str());
+    _failure = message;
+    if (!_overlay) {
+        Engine::SceneObject& root = _world.CreateObject("WatchOverlay");
+        root.AddComponent<Engine::Canvas>().SetSortingOrder(OverlaySortingOrder);
+        Engine::SceneObject& panel = _world.CreateObject("Panel", &root);
+        Engine::UiRect& area = panel.AddComponent<Engine::UiRect>();
+        area.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+        area.SetPivot({0.5f, 1.0f});
+        area.SetSizeDelta({0.0f, OverlayHeight});
+        area.SetAnchoredPosition({0.0f, 0.0f});
+        panel.AddComponent<Engine::UiImage>().color = Engine::Color(0.45f, 0.05f, 0.05f, 0.9f);
+        Engine::SceneObject& text = _world.CreateObject("Message", &panel);
+        Engine::UiRect& inside = text.AddComponent<Engine::UiRect>();
+        inside.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        inside.SetSizeDelta({-32.0f, -24.0f});
+        Engine::TextLabel& label = text.AddComponent<Engine::TextLabel>();
+        label.SetFontSize(22);
+        label.SetRichText(false);  // the message is the loader's, shown as it is
+        label.color = Engine::Color::White();
+        _world.KeepAcrossLoads(root);  // a reload that fails again finds it
+        _overlay = &root;
+        _message = &label;
+    }
+    if (Engine::TextLabel* label = _message.TryGet()) label->SetText(message);
+    if (Engine::SceneObject* overlay = _overlay.TryGet()) overlay->SetActive(true);
+}
+
+std::unique_ptr<SceneWatcher> WatchScene(const CommandLine& options, Engine::World& world,
+                                         Engine::FrameLoop& loop) {
+    if (!options.watch) return nullptr;
+    return std::make_unique<SceneWatcher>(world, loop, Engine::Content::PathOf(options.scene));
+}
+
+}  // namespace Game
