@@ -21,7 +21,7 @@ namespace Game {
 namespace {
 
 constexpr int OverlaySortingOrder = 32'000;  // above any canvas of the content
-constexpr float OverlayHeight = 260.0f;      // UI units at the top of the screen
+constexpr float OverlayMargin = 16.0f;       // UI units around the message
 
 }  // namespace
 
@@ -84,22 +84,28 @@ void SceneWatcher::ShowFailure(const std::string& message) {
         Engine::UiRect& area = panel.AddComponent<Engine::UiRect>();
         area.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
         area.SetPivot({0.5f, 1.0f});
-        area.SetSizeDelta({0.0f, OverlayHeight});
+        area.SetSizeDelta({0.0f, 0.0f});  // the message's height, once it is known
         area.SetAnchoredPosition({0.0f, 0.0f});
-        panel.AddComponent<Engine::UiImage>().color = Engine::Color(0.45f, 0.05f, 0.05f, 0.9f);
+        panel.AddComponent<Engine::UiImage>().color = Engine::Color(0.45f, 0.05f, 0.05f);
         Engine::SceneObject& text = _world.CreateObject("Message", &panel);
         Engine::UiRect& inside = text.AddComponent<Engine::UiRect>();
         inside.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-        inside.SetSizeDelta({-32.0f, -24.0f});
+        inside.SetSizeDelta({-2.0f * OverlayMargin, -2.0f * OverlayMargin});
         Engine::TextLabel& label = text.AddComponent<Engine::TextLabel>();
         label.SetFontSize(22);
         label.SetRichText(false);  // the message is the loader's, shown as it is
+        label.SetVerticalOverflow(Engine::VerticalOverflow::Overflow);  // measured whole
         label.color = Engine::Color::White();
         _world.KeepAcrossLoads(root);  // a reload that fails again finds it
         _overlay = &root;
+        _panel = &area;
         _message = &label;
     }
-    if (Engine::TextLabel* label = _message.TryGet()) label->SetText(message);
+    if (Engine::TextLabel* label = _message.TryGet()) {
+        label->SetText(message);
+        if (Engine::UiRect* panel = _panel.TryGet())
+            panel->SetSizeDelta({0.0f, label->PreferredSize().y + 2.0f * OverlayMargin});
+    }
     if (Engine::SceneObject* overlay = _overlay.TryGet()) overlay->SetActive(true);
 }
 

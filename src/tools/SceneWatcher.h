@@ -20,6 +20,7 @@
 namespace Engine {
 class SceneObject;
 class TextLabel;
+class UiRect;
 class World;
 }  // namespace Engine
 
@@ -57,6 +58,7 @@ private:
     double _nextPoll = 0.0;
     std::string _failure;
     Engine::Link<Engine::SceneObject> _overlay;
+    Engine::Link<Engine::UiRect> _panel;
     Engine::Link<Engine::TextLabel> _message;
 };
 
