@@ -55,6 +55,11 @@ std::string Shown(const std::filesystem::path& file) {
     return below.empty() || *below.begin() == ".." ? file.string() : below.string();
 }
 
+std::string UnusedKind(const std::filesystem::path& file) {
+    const std::string folder = file.parent_path().filename().string();
+    return folder == "templates" ? "template" : folder == "sounds" ? "sound" : "animation file";
+}
+
 }  // namespace
 
 std::string Finding::Line() const {
@@ -112,9 +117,7 @@ void ContentCheck::CheckScene(const std::filesystem::path& scene) {
 
 void ContentCheck::CheckUnused() {
     for (const std::filesystem::path& file : UnusedContent(_use))
-        Add(Severity::Warning, Shown(file), "",
-            file.parent_path().filename() == "templates" ? "no scene uses this template"
-                                                         : "no scene uses this animation file");
+        Add(Severity::Warning, Shown(file), "", "no scene uses this " + UnusedKind(file));
 }
 
 int ContentCheck::Print(std::FILE* out) const {

@@ -38,12 +38,18 @@ public:
             for (const Json& item : j) Walk(item);
         if (!j.is_object()) return;
         for (const auto& [key, value] : j.items()) {
-            if (key == "template" && value.is_string())
+            if (key == "template" && value.is_string()) {
                 Template(value.get<std::string>());
-            else if (key == "controller" && value.is_string())
+            } else if (key == "controller" && value.is_string()) {
                 Controller(value.get<std::string>());
-            else
+            } else if (key == "clip" && value.is_string()) {  // an audio source's
+                _use.sounds.insert(value.get<std::string>());
+            } else if ((key == "SEList" || key == "BGMList") && value.is_array()) {
+                for (const Json& name : value)
+                    if (name.is_string()) _use.sounds.insert(name.get<std::string>());
+            } else {
                 Walk(value);
+            }
         }
     }
 
@@ -95,7 +101,9 @@ std::vector<std::filesystem::path> UnusedContent(const ContentUse& use) {
         const std::set<std::string>& used;
     } kinds[] = {{"templates", ".json", use.templates},
                  {"anim", ".controller.json", use.controllers},
-                 {"anim", ".clip.json", use.clips}};
+                 {"anim", ".clip.json", use.clips},
+                 {"sounds", ".wav", use.sounds},
+                 {"sounds", ".ogg", use.sounds}};
     for (const auto& kind : kinds) {
         std::error_code error;
         std::set<std::filesystem::path> files;  // in name order, whatever the folder's order

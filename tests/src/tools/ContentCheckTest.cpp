@@ -93,7 +93,7 @@ TEST_F(ContentCheckTest, ErrorsExitWithTwoAndWarningsAlonePass) {
     std::fclose(sink);
 }
 
-TEST_F(ContentCheckTest, TemplatesAndClipsThatNoSceneUsesAreListed) {
+TEST_F(ContentCheckTest, TemplatesClipsAndSoundsThatNoSceneUsesAreListed) {
     Game::ContentCheck check(world, loop);
     check.CheckScene(Engine::Content::PathOf("scenes/uses_template.json"));
     check.CheckUnused();
@@ -103,7 +103,10 @@ TEST_F(ContentCheckTest, TemplatesAndClipsThatNoSceneUsesAreListed) {
     EXPECT_NE(lines.find("anim/unused.clip.json: no scene uses this animation file"),
               std::string::npos)
         << lines;
+    EXPECT_NE(lines.find("sounds/broken.wav: no scene uses this sound"), std::string::npos)
+        << lines;
     EXPECT_EQ(lines.find("templates/used.json"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("sounds/tick.wav"), std::string::npos) << lines;
 }
 
 // Warnings may stand (the UI sample shows a label that cuts its text off on purpose).
