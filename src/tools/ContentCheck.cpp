@@ -63,6 +63,7 @@ std::string UnusedKind(const std::filesystem::path& file) {
 }  // namespace
 
 std::string Finding::Line() const {
+    if (file.empty()) return message;
     return where.empty() ? fmt::format("{}: {}", file, message)
                          : fmt::format("{}: {}: {}", file, where, message);
 }
@@ -103,9 +104,9 @@ void ContentCheck::CheckScene(const std::filesystem::path& scene) {
     InspectStaged(*staged, sink);
     {
         LogCapture capture(lines);
-        Engine::Scene& live = _world.ActivateScene(std::move(staged));
+        _world.ActivateScene(std::move(staged));
         for (long frame = 0; frame < FirstFrames; ++frame) _loop.RunFrame(_loop.HeadlessStep());
-        InspectRunning(live, sink);
+        InspectRunning(_world.ActiveScene(), sink);  // the scene may have switched to another
     }
     for (const Engine::LogLine& line : lines) {
         if (line.level == Engine::LogLevel::Info) continue;

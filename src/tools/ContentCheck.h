@@ -27,7 +27,7 @@ namespace Game {
 
 struct Finding {
     Severity severity = Severity::Error;
-    std::string file;   // the scene (or the unused file)
+    std::string file;   // the scene (or the unused file); empty when the message names it
     std::string where;  // "object 'A/B', component Game.T, field \"f\"", or empty
     std::string message;
 

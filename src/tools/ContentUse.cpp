@@ -70,11 +70,6 @@ private:
     ContentUse& _use;
 };
 
-bool IsFile(const std::filesystem::path& file) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(file, error);
-}
-
 }  // namespace
 
 void ContentUse::AddScene(const std::filesystem::path& scene) {
@@ -83,12 +78,9 @@ void ContentUse::AddScene(const std::filesystem::path& scene) {
 
 std::vector<std::filesystem::path> ContentUse::Files(const std::filesystem::path& scene) const {
     std::vector<std::filesystem::path> files{scene};
-    const auto add = [&](const std::filesystem::path& file) {
-        if (IsFile(file)) files.push_back(file);
-    };
-    for (const std::string& name : templates) add(TemplateFile(name));
-    for (const std::string& name : controllers) add(ControllerFile(name));
-    for (const std::string& name : clips) add(ClipFile(name));
+    for (const std::string& name : templates) files.push_back(TemplateFile(name));
+    for (const std::string& name : controllers) files.push_back(ControllerFile(name));
+    for (const std::string& name : clips) files.push_back(ClipFile(name));
     return files;
 }
 

@@ -20,7 +20,8 @@ struct ContentUse {
 
     // Adds what `scene` uses; files that are missing or do not parse add nothing more.
     void AddScene(const std::filesystem::path& scene);
-    // The files named above that exist, the scene first.
+    // The files named above, the scene first, whether or not they exist (a missing one may
+    // be made next).
     std::vector<std::filesystem::path> Files(const std::filesystem::path& scene) const;
 };
 

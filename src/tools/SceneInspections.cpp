@@ -183,12 +183,13 @@ void InspectBoards(const Engine::Scene& scene, const FindingSink& sink) {
         const std::size_t pieces = parts.size();
         for (const Engine::SceneObject* o : Objects({&puzzle->Owner().GetTransform()}))
             if (RopeGameController::IsSlot(*o)) parts.push_back(o);
+        const std::size_t placed = parts.size();  // the pieces and the slots
         for (const auto& rope : puzzle->RopeList())
             if (const Engine::SceneObject* r = rope.TryGet()) parts.push_back(r);
         const Engine::SceneObject* board = BoardOf(*puzzle, parts);
         if (!board) continue;
         const Engine::Transform& frame = board->GetTransform();
-        for (std::size_t i = 0; i < parts.size() - puzzle->RopeList().size(); ++i) {
+        for (std::size_t i = 0; i < placed; ++i) {
             const glm::vec3 at = frame.InverseTransformPoint(parts[i]->GetTransform().Position());
             if (std::abs(at.x) <= 0.5f && std::abs(at.y) <= 0.5f) continue;
             sink(Severity::Error, puzzle, i < pieces ? "moveList" : "",

@@ -36,16 +36,18 @@ SceneWatcher::~SceneWatcher() {
     _loop.RemoveSystem(*this);
 }
 
+SceneWatcher::Stamp SceneWatcher::StampOf(const std::filesystem::path& file) {
+    std::error_code error;  // a missing file has no time and no size: its making is a change
+    Stamp s{file, std::filesystem::last_write_time(file, error), 0};
+    s.size = std::filesystem::file_size(file, error);
+    return s;
+}
+
 std::vector<SceneWatcher::Stamp> SceneWatcher::Stamps() const {
     ContentUse use;
     use.AddScene(_scene);
     std::vector<Stamp> stamps;
-    for (const std::filesystem::path& file : use.Files(_scene)) {
-        std::error_code error;
-        Stamp s{file, std::filesystem::last_write_time(file, error), 0};
-        s.size = std::filesystem::file_size(file, error);
-        stamps.push_back(std::move(s));
-    }
+    for (const std::filesystem::path& file : use.Files(_scene)) stamps.push_back(StampOf(file));
     return stamps;
 }
 
@@ -53,12 +55,13 @@ void SceneWatcher::AfterLateUpdate() {
     const double now = Engine::Time::UnscaledTime();
     if (now < _nextPoll) return;
     _nextPoll = now + PollSeconds;
-    std::vector<Stamp> stamps = Stamps();
-    const auto same = [](const Stamp& a, const Stamp& b) {
-        return a.file == b.file && a.time == b.time && a.size == b.size;
-    };
-    if (std::equal(stamps.begin(), stamps.end(), _stamps.begin(), _stamps.end(), same)) return;
-    _stamps = std::move(stamps);
+    // Only the files' times and sizes at each poll: what they name is read after a change.
+    const bool changed = std::any_of(_stamps.begin(), _stamps.end(), [](const Stamp& s) {
+        const Stamp now = StampOf(s.file);
+        return now.time != s.time || now.size != s.size;
+    });
+    if (!changed) return;
+    _stamps = Stamps();  // the change may name other templates or animations
     Reload();
 }
 

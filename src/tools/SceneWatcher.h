@@ -47,7 +47,8 @@ private:
     };
 
     void AfterLateUpdate() override;
-    std::vector<Stamp> Stamps() const;
+    static Stamp StampOf(const std::filesystem::path& file);
+    std::vector<Stamp> Stamps() const;  // of the files the scene names now
     void Reload();
     void ShowFailure(const std::string& message);
 

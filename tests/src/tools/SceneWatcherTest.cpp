@@ -122,6 +122,20 @@ TEST_F(SceneWatcherTest, ABrokenFileKeepsTheRunningSceneAndShowsWhyUntilItIsFixe
     EXPECT_EQ(world.FindObject("WatchOverlay"), nullptr) << "the overlay stays after the fix";
 }
 
+TEST_F(SceneWatcherTest, ATemplateMadeAfterTheSceneNamedItIsPickedUp) {
+    LoadContent(content.Scene().string());
+    Game::SceneWatcher watcher(world, loop, content.Scene());
+    content.Save(content.Scene(), R"({"objects": [{"template": "lamp", "name": "Lamp"}]})");
+    Poll();
+    EXPECT_NE(watcher.Failure().find("lamp.json cannot be opened"), std::string::npos)
+        << watcher.Failure();
+
+    content.Save(content.Template().parent_path() / "lamp.json", R"({"name": "Lamp"})");
+    Poll();
+    EXPECT_EQ(watcher.Failure(), "");
+    EXPECT_NE(world.ActiveScene().Find("Lamp"), nullptr);
+}
+
 class SceneWatcherInAWindow : public SceneWatcherTest {
 protected:
     using Rgb = std::array<int, 3>;
