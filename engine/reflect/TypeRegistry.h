@@ -151,16 +151,18 @@ private:
         } else if constexpr (IsLinkList<M>::value) {
             return [member](const Component& c) {
                 std::string items;
+                std::size_t count = 0;
                 const M& list = static_cast<const T&>(c).*member;
                 for (std::size_t i = 0; i < list.size(); ++i)
                     if (list[i].GetHandle().IsNone())
-                        items += (items.empty() ? "items " : ", ") + std::to_string(i);
-                return items;
+                        items += (count++ ? ", " : "") + std::to_string(i);
+                return count == 0 ? items : (count == 1 ? "item " : "items ") + items;
             };
         } else {
             return {};
         }
     }
+
     template <class M>
     static void CheckLimit(const M& value, std::int64_t min, std::int64_t max) {
         const auto past = [&](const std::string& what) {

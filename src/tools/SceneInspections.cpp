@@ -62,11 +62,12 @@ void InspectLinks(const Engine::Scene& scene, const FindingSink& sink) {
             for (const Engine::TypeInfo* t = info; t; t = t->base)
                 for (const Engine::FieldInfo& field : t->fields) {
                     if (field.optional || !field.unsetLinks) continue;
-                    if (const std::string unset = field.unsetLinks(*component); !unset.empty())
-                        sink(Severity::Error, component.get(), field.name,
-                             unset + (unset == "the link" ? " is" : " are") +
-                                 " not set, and the component needs " +
-                                 (unset == "the link" ? "it" : "them"));
+                    const std::string unset = field.unsetLinks(*component);
+                    if (unset.empty()) continue;
+                    const bool many = unset.starts_with("items");
+                    sink(Severity::Error, component.get(), field.name,
+                         unset + (many ? " are" : " is") + " not set, and the component needs " +
+                             (many ? "them" : "it"));
                 }
             if (info && info->check)
                 if (const std::string problem = info->check(*component); !problem.empty())

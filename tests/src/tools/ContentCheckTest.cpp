@@ -44,6 +44,9 @@ const Case Cases[] = {
      "object 'Canvas/Name', component Game.FollowingPlayerNameController, field "
      "\"ctlCharacterMove\"",
      "not set"},
+    {"unset_list_item.json", Game::Severity::Error,
+     "object 'Watcher', component Game.HideWhileActive, field \"objHiddenList\"",
+     "item 1 is not set"},
     {"unknown_operation.json", Game::Severity::Error,
      "object 'Canvas/Play', component Engine.Button", "no operation \"Jump\""},
     {"broken_sound.json", Game::Severity::Error,
