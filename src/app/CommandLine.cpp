@@ -147,6 +147,13 @@ void CheckAndWatch(CommandLine& o) {
     if (!o.check) return;
     if (o.watch) throw Refusal{"--check runs no window; leave out --watch"};
     if (!o.screenshot.empty()) throw Refusal{"--check runs no window; leave out --screenshot"};
+    // The scenes are checked as they start, untouched: no bot, no input, no run to keep.
+    const std::pair<const char*, bool> plays[] = {{"--autoplay", o.play.autoplay},
+                                                  {"--input", !o.play.input.empty()},
+                                                  {"--record", !o.play.record.empty()},
+                                                  {"--trace", !o.play.trace.empty()}};
+    for (const auto& [flag, given] : plays)
+        if (given) throw Refusal{fmt::format("--check plays no run; leave out {}", flag)};
     o.headless = true;
 }
 

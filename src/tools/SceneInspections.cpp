@@ -209,15 +209,7 @@ bool CanBeBroughtIn(const Engine::SceneObject& object) {
     return false;
 }
 
-}  // namespace
-
-void InspectStaged(Engine::Scene& scene, const FindingSink& sink) {
-    InspectLinks(scene, sink);
-    InspectSounds(scene, sink);
-    InspectBoards(scene, sink);
-}
-
-void InspectRunning(Engine::Scene& scene, const FindingSink& sink) {
+void InspectTexts(const Engine::Scene& scene, const FindingSink& sink) {
     // As the layout measures: what lies less than half a unit past the label still fits.
     constexpr float Slack = 0.5f;
     for (Engine::TextLabel* label : ComponentsOf<Engine::TextLabel>(scene)) {
@@ -237,31 +229,49 @@ void InspectRunning(Engine::Scene& scene, const FindingSink& sink) {
             sink(Severity::Warning, label, "text",
                  fmt::format("the text is {:.0f} units tall, its label {:.0f}", text.y, size.y));
     }
+}
+
+// A rectangle's extent in world x and y (a screen canvas's world is the screen's pixels).
+std::pair<glm::vec2, glm::vec2> Bounds(const Engine::UiRect& r) {
+    const auto corners = r.WorldCorners();
+    glm::vec2 lo(corners[0]), hi(corners[0]);
+    for (const glm::vec3& c : corners) {
+        lo = glm::min(lo, glm::vec2(c));
+        hi = glm::max(hi, glm::vec2(c));
+    }
+    return {lo, hi};
+}
+
+void InspectCanvases(const Engine::Scene& scene, const FindingSink& sink) {
     for (const Engine::Canvas* canvas : ComponentsOf<Engine::Canvas>(scene)) {
         if (!canvas->IsRoot() || !canvas->IsActiveAndEnabled() ||
             canvas->renderMode != Engine::CanvasRenderMode::ScreenSpace)
             continue;
-        const auto bounds = [](const Engine::UiRect& r) {
-            const auto corners = r.WorldCorners();
-            glm::vec2 lo(corners[0]), hi(corners[0]);
-            for (const glm::vec3& c : corners) {
-                lo = glm::min(lo, glm::vec2(c));
-                hi = glm::max(hi, glm::vec2(c));
-            }
-            return std::pair{lo, hi};
-        };
-        const auto [canvasLo, canvasHi] = bounds(canvas->GetRect());
+        const auto [canvasLo, canvasHi] = Bounds(canvas->GetRect());
         for (const Engine::Graphic* graphic :
              canvas->Owner().GetComponentsInChildren<Engine::Graphic>(false)) {
             const Engine::UiRect* rect = Engine::UiRect::Of(graphic->Owner());
             if (!rect || !graphic->IsEnabled() || CanBeBroughtIn(graphic->Owner())) continue;
-            const auto [lo, hi] = bounds(*rect);
+            const auto [lo, hi] = Bounds(*rect);
             if (hi.x > canvasLo.x && lo.x < canvasHi.x && hi.y > canvasLo.y && lo.y < canvasHi.y)
                 continue;
             sink(Severity::Warning, graphic, "",
                  "lies wholly off the canvas (its rectangle meets no part of the screen)");
         }
     }
+}
+
+}  // namespace
+
+void InspectStaged(Engine::Scene& scene, const FindingSink& sink) {
+    InspectLinks(scene, sink);
+    InspectSounds(scene, sink);
+    InspectBoards(scene, sink);
+}
+
+void InspectRunning(Engine::Scene& scene, const FindingSink& sink) {
+    InspectTexts(scene, sink);
+    InspectCanvases(scene, sink);
 }
 
 }  // namespace Game

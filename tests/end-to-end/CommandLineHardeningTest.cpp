@@ -105,6 +105,7 @@ const Refused RefusedCases[] = {
     {"CheckWatched", "--check --watch", 1, "--check runs no window; leave out --watch"},
     {"CheckWithAScreenshot", "--check --screenshot shot.png", 1,
      "--check runs no window; leave out --screenshot"},
+    {"CheckPlayedByTheBot", "--check --autoplay", 1, "--check plays no run; leave out --autoplay"},
     // Once read for ever.
     {"SceneFromDevZero", "--headless --frames 1 --scene /dev/zero", 2,
      "/dev/zero: cannot open the scene file (is not a regular file"},
