@@ -266,7 +266,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     app.add_flag("--check", o.check,
                  "Check the scenes named after it (default: every scene of content/scenes) "
                  "headless: print each fault and warning, exit 2 on a fault");
-    app.add_option("SCENE", o.checkScenes, "Scenes for --check")->type_name("FILE...");
+    app.add_option("SCENE", o.checkScenes, "Scenes for --check")->type_name("FILE");
     app.add_flag("--watch", o.watch,
                  "Reload the scene when its file, a template or an animation it uses changes");
     for (const char* flag : {"--frames", "--seed", "--cpu-mhz"})
