@@ -23,7 +23,9 @@
 #include "src/RunStats.h"
 #include "src/app/CommandLine.h"
 #include "src/app/services/OutsideServices.h"
+#include "src/tools/ContentCheck.h"
 #include "src/tools/PlayTools.h"
+#include "src/tools/SceneWatcher.h"
 
 #ifdef __EMSCRIPTEN__
 #include "engine/backends/web/WebPage.h"
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
         [](const std::string& json) { Engine::WebPage::Publish("race", json, true); });
     loop.AddSystem(report);  // lives as long as main: the browser's loop never returns here
 #endif
+    if (o.check) return Game::RunContentCheck(world, loop, o.checkScenes);
     try {
         Engine::SceneLoader::Load(world, Engine::Content::PathOf(o.scene));
     } catch (const Engine::SceneLoadError& e) {
@@ -97,6 +100,7 @@ int main(int argc, char** argv) {
         return static_cast<int>(ExitStatus::BadScene);
     }
 
+    const std::unique_ptr<Game::SceneWatcher> watcher = Game::WatchScene(o, world, loop);
     std::optional<RunStats> stats;
     if (o.stats) stats.emplace(loop, *o.stats);
     const int status = shell->Run({.frames = o.frames, .screenshot = o.screenshot});

@@ -28,6 +28,12 @@ struct FieldInfo {
 
     // --- lookup by member pointer -----------------------------------------------------------
     MemberKey member;  // the data member it was registered from
+
+    // --- what the content check asks (tangle-race --check) ----------------------------------
+    // Links and lists of links: which of them are unset on a component ("the link", "item 2"
+    // or "items 0, 3"), empty when all are set; an empty function for fields of other kinds.
+    std::function<std::string(const Component&)> unsetLinks;
+    bool optional = false;  // the component works with this link unset (TypeBuilder::Optional)
 };
 
 class TypeInfo {

@@ -13,13 +13,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeFacts.h"
@@ -81,7 +84,7 @@ public:
                                 [member](Component& c, const nlohmann::json& j, FieldReader& r) {
                                     FieldCodec<M>::Read(j, static_cast<T&>(c).*member, r);
                                 },
-                                MemberKey::Of(member)});
+                                MemberKey::Of(member), UnsetLinks(member), false});
         return *this;
     }
 
@@ -99,7 +102,16 @@ public:
                  CheckLimit(value, min, max);
                  static_cast<T&>(c).*member = std::move(value);
              },
-             MemberKey::Of(member)});
+             MemberKey::Of(member), UnsetLinks(member), false});
+        return *this;
+    }
+
+    // Marks the link field registered last as one the component works without: the content
+    // check reports the required links that a scene leaves unset, and skips this one.
+    TypeBuilder& Optional() {
+        if (_info.fields.empty())
+            throw std::logic_error(_info.name + ": Optional() before a field");
+        _info.fields.back().optional = true;
         return *this;
     }
 
@@ -136,6 +148,37 @@ public:
     }
 
 private:
+    template <class M>
+    struct IsLink : std::false_type {};
+    template <class L>
+    struct IsLink<Link<L>> : std::true_type {};
+    template <class M>
+    struct IsLinkList : std::false_type {};
+    template <class L>
+    struct IsLinkList<std::vector<Link<L>>> : std::true_type {};
+
+    // FieldInfo::unsetLinks for a link or a list of links; none for other fields.
+    template <class M, class C>
+    static std::function<std::string(const Component&)> UnsetLinks(M C::*member) {
+        if constexpr (IsLink<M>::value) {
+            return [member](const Component& c) -> std::string {
+                return (static_cast<const T&>(c).*member).GetHandle().IsNone() ? "the link" : "";
+            };
+        } else if constexpr (IsLinkList<M>::value) {
+            return [member](const Component& c) {
+                std::string items;
+                std::size_t count = 0;
+                const M& list = static_cast<const T&>(c).*member;
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    if (list[i].GetHandle().IsNone())
+                        items += (count++ ? ", " : "") + std::to_string(i);
+                return count == 0 ? items : (count == 1 ? "item " : "items ") + items;
+            };
+        } else {
+            return {};
+        }
+    }
+
     template <class M>
     static void CheckLimit(const M& value, std::int64_t min, std::int64_t max) {
         const auto past = [&](const std::string& what) {

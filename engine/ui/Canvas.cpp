@@ -124,6 +124,7 @@ void Canvas::Register(TypeRegistry& registry) {
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("scaleFactor", &Canvas::scaleFactor)
         .Field("worldCamera", &Canvas::worldCamera)
+        .Optional()
         .Field("sortingOrder", &Canvas::_sortingOrder);
 }
 

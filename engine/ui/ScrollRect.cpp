@@ -53,6 +53,7 @@ void ScrollRect::Register(TypeRegistry& registry) {
     registry.Register<ScrollRect>("Engine.ScrollRect")
         .Field("content", &ScrollRect::content)
         .Field("viewport", &ScrollRect::viewport)
+        .Optional()
         .Field("horizontal", &ScrollRect::horizontal)
         .Field("vertical", &ScrollRect::vertical)
         .Field("movementType", &ScrollRect::movementType)

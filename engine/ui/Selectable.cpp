@@ -8,6 +8,7 @@ void Selectable::Register(TypeRegistry& registry) {
     registry.Register<Selectable>("Engine.Selectable")
         .Field("clickable", &Selectable::_clickable)
         .Field("targetGraphic", &Selectable::targetGraphic)
+        .Optional()
         .Field("normalTint", &Selectable::normalTint)
         .Field("pressedTint", &Selectable::pressedTint)
         .Field("disabledTint", &Selectable::disabledTint);

@@ -9,6 +9,7 @@ void Toggle::Register(TypeRegistry& registry) {
         .Base<Selectable>()
         .Field("isOn", &Toggle::_isOn)
         .Field("checkMark", &Toggle::checkMark)
+        .Optional()
         .Field("onValueChanged", &Toggle::onValueChanged)
         .Operation("Flip", &Toggle::Flip)
         .Operation("TurnOn", &Toggle::TurnOn)

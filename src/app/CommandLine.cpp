@@ -138,14 +138,34 @@ void CheckOutputs(const CommandLine& o) {
     }
 }
 
+// --check runs its own headless frames and no scene; --watch follows a window's scene.
+void CheckAndWatch(CommandLine& o) {
+    if (!o.check && !o.checkScenes.empty())
+        throw Refusal{Engine::QuotedPrefix(o.checkScenes.front()) +
+                      ": not a flag (--help lists every flag)"};
+    if (o.watch && o.headless) throw Refusal{"--watch needs a window; leave out --headless"};
+    if (!o.check) return;
+    if (o.watch) throw Refusal{"--check runs no window; leave out --watch"};
+    if (!o.screenshot.empty()) throw Refusal{"--check runs no window; leave out --screenshot"};
+    // The scenes are checked as they start, untouched: no bot, no input, no run to keep.
+    const std::pair<const char*, bool> plays[] = {{"--autoplay", o.play.autoplay},
+                                                  {"--input", !o.play.input.empty()},
+                                                  {"--record", !o.play.record.empty()},
+                                                  {"--trace", !o.play.trace.empty()}};
+    for (const auto& [flag, given] : plays)
+        if (given) throw Refusal{fmt::format("--check plays no run; leave out {}", flag)};
+    o.headless = true;
+}
+
 void Convert(const CLI::App& app, std::map<std::string, std::string>& texts, CommandLine& o) {
     // Every flag once: a second one would silently win or be dropped.
     for (const CLI::Option* option : app.get_options())
-        if (option->count() > 1)
+        if (option->count() > 1 && !option->get_positional())
             throw Refusal{option->get_name() + ": given twice; expected it once"};
     for (const NumberFlag& n : Numbers)
         if (app.count(n.flag)) n.convert(texts[n.flag], o);
-    if (o.headless && o.frames < 1)
+    CheckAndWatch(o);
+    if (o.headless && o.frames < 1 && !o.check)
         // Nothing would ever end a headless run: it has no window to close.
         throw Refusal{"--headless needs --frames N with N of 1 or more"};
     if (o.headless && !o.screenshot.empty())
@@ -243,6 +263,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                    "error")
         ->expected(0, 1)
         ->default_str("0");
+    app.add_flag("--check", o.check,
+                 "Check the scenes named after it (default: every scene of content/scenes) "
+                 "headless: print each fault and warning, exit 2 on a fault");
+    app.add_option("SCENE", o.checkScenes, "Scenes for --check")->type_name("FILE");
+    app.add_flag("--watch", o.watch,
+                 "Reload the scene when its file, a template or an animation it uses changes");
     for (const char* flag : {"--frames", "--seed", "--cpu-mhz"})
         app.get_option(flag)->type_name("N");
     for (const char* flag : {"--stats", "--autoplay-delay"})
@@ -255,6 +281,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     // A repeated option is kept, so that Convert can refuse it by name.
     for (CLI::Option* option : app.get_options())
         option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.get_option("SCENE")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
     try {
         app.parse(argc, argv);

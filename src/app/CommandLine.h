@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -55,6 +56,9 @@ struct CommandLine {
     bool editor = false;
     std::optional<double> stats;  // --stats [N]: at exit, and every N seconds (0: at exit only)
     PlayOptions play;
+    bool check = false;                    // --check [SCENE...]: check the scenes, run none
+    std::vector<std::string> checkScenes;  // none: every scene of content/scenes
+    bool watch = false;                    // reload the scene when one of its files changes
 };
 
 // The accepted ranges, as --help and the refusals state them.

@@ -35,6 +35,7 @@ void FollowingController::Update() {
 void FollowingController::Register(Engine::TypeRegistry& r) {
     r.Register<FollowingController>("Game.FollowingController")
         .Field("targetObject", &FollowingController::targetObject)
+        .Optional()
         .Field("moveType", &FollowingController::moveType)
         .Field("initRotation", &FollowingController::initRotation)
         .ExecutionOrder(FollowingController::UpdateOrder);

@@ -163,7 +163,9 @@ void PuzzleHint::Register(Engine::TypeRegistry& r) {
     r.Register<PuzzleHint>("Game.PuzzleHint")
         .Field("ctlRopeGame", &PuzzleHint::ctlRopeGame)
         .Field("objPanel", &PuzzleHint::objPanel)
+        .Optional()
         .Field("rectHand", &PuzzleHint::rectHand)
+        .Optional()
         .Field("prefKey", &PuzzleHint::prefKey);
 }
 

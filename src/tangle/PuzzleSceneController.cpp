@@ -79,7 +79,9 @@ void PuzzleSceneController::Register(Engine::TypeRegistry& r) {
         .Field("ctlBoard", &PuzzleSceneController::ctlBoard)
         .Field("startLayout", &PuzzleSceneController::startLayout)
         .Field("txtLayout", &PuzzleSceneController::txtLayout)
+        .Optional()
         .Field("txtStatus", &PuzzleSceneController::txtStatus)
+        .Optional()
         .Operation("NextLayout", &PuzzleSceneController::NextLayout)
         .Operation("ShowAgain", &PuzzleSceneController::ShowAgain);
 }

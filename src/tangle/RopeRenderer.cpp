@@ -132,6 +132,7 @@ void RopeRenderer::ShowSegments(bool shown) {
 void RopeRenderer::Register(Engine::TypeRegistry& r) {
     r.Register<RopeRenderer>("Game.RopeRenderer")
         .Field("objEnd", &RopeRenderer::objEnd)
+        .Optional()
         .Field("endOffset", &RopeRenderer::endOffset)
         .Field("color", &RopeRenderer::color)
         .Field("thickness", &RopeRenderer::thickness)
@@ -140,7 +141,9 @@ void RopeRenderer::Register(Engine::TypeRegistry& r) {
         .Field("segmentCount", &RopeRenderer::segmentCount, 1, Engine::Limits::ObjectsMadeByACount)
         .Field("isPieceShownWithRope", &RopeRenderer::isPieceShownWithRope)
         .Field("objPiece", &RopeRenderer::objPiece)
+        .Optional()
         .Field("objShownWithoutRope", &RopeRenderer::objShownWithoutRope)
+        .Optional()
         .Field("outlineColor", &RopeRenderer::outlineColor)
         .Field("outlineWidth", &RopeRenderer::outlineWidth)
         .Field("outlineDepth", &RopeRenderer::outlineDepth)

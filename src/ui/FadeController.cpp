@@ -72,7 +72,8 @@ Engine::Task FadeController::FadeOut() {
 
 void FadeController::Register(Engine::TypeRegistry& r) {
     r.Register<FadeController>("Game.FadeController")
-        .Field("fadeImage", &FadeController::fadeImage);
+        .Field("fadeImage", &FadeController::fadeImage)
+        .Optional();
 }
 
 }  // namespace Game

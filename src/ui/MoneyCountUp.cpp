@@ -112,6 +112,7 @@ void MoneyCountUp::Register(Engine::TypeRegistry& r) {
     r.Register<MoneyCountUp>("Game.MoneyCountUp")
         .Field("txtNumMoney", &MoneyCountUp::txtNumMoney)
         .Field("rectFrom", &MoneyCountUp::rectFrom)
+        .Optional()
         .Field("rectTo", &MoneyCountUp::rectTo)
         .Field("rectCoinList", &MoneyCountUp::rectCoinList)
         .Field("seName", &MoneyCountUp::seName)

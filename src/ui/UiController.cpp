@@ -155,6 +155,7 @@ void UiController::Register(Engine::TypeRegistry& r) {
         .Field("objPlayer05", &UiController::objPlayer05)
         .Field("uiGoal", &UiController::uiGoal)
         .Field("ctlMoneyCountUp", &UiController::ctlMoneyCountUp)
+        .Optional()
         .Field("resultSe", &UiController::resultSe)
         .Operation("SetGoalText", &UiController::SetGoalText)
         .Operation("StartAnimationMain", &UiController::StartAnimationMain)

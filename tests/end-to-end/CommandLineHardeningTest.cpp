@@ -99,6 +99,13 @@ const Refused RefusedCases[] = {
      "--size: expected WIDTHxHEIGHT, each from 1 to 16384"},
     {"SizePastTheLimit", "--headless --frames 1 --size 16385x2", 1, "each from 1 to 16384"},
     {"SizeWithTrailingText", "--headless --frames 1 --size 720x1280px", 1, "got \"720x1280px\""},
+    // A content check runs headless frames of its own; a watched scene is one in a window.
+    {"WatchHeadless", "--headless --frames 1 --watch", 1,
+     "--watch needs a window; leave out --headless"},
+    {"CheckWatched", "--check --watch", 1, "--check runs no window; leave out --watch"},
+    {"CheckWithAScreenshot", "--check --screenshot shot.png", 1,
+     "--check runs no window; leave out --screenshot"},
+    {"CheckPlayedByTheBot", "--check --autoplay", 1, "--check plays no run; leave out --autoplay"},
     // Once read for ever.
     {"SceneFromDevZero", "--headless --frames 1 --scene /dev/zero", 2,
      "/dev/zero: cannot open the scene file (is not a regular file"},
@@ -108,6 +115,22 @@ const Refused RefusedCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedCommandLineTest, testing::ValuesIn(RefusedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandLineHardeningTest, ACheckExitsTwoOnAnErrorAndZeroOnWarningsAlone) {
+    const std::string check = "--check --content " TR_FIXTURES_DIR "/check ";
+    const Result failed = TestSupport::RunGame(check + "scenes/unset_link.json" + Prefs());
+    EXPECT_EQ(failed.status, 2) << failed.output;
+    EXPECT_NE(failed.output.find("errors:\n  scenes/unset_link.json: object 'Canvas/Name', "
+                                 "component Game.FollowingPlayerNameController, field "
+                                 "\"ctlCharacterMove\": the link is not set"),
+              std::string::npos)
+        << failed.output;
+    const Result warned =
+        TestSupport::RunGame(check + "scenes/wide_text.json scenes/clean.json" + Prefs());
+    EXPECT_EQ(warned.status, 0) << warned.output;
+    EXPECT_NE(warned.output.find("checked 2 scenes: 0 errors, 1 warning"), std::string::npos)
+        << warned.output;
+}
 
 TEST_F(CommandLineHardeningTest, ASceneThatIsAPipeDoesNotBlock) {
     const fs::path pipe = dir / "scene.json";
