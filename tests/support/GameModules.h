@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/null/NullAudioOutput.h"
@@ -19,8 +20,13 @@ namespace TestSupport {
 
 class GameModules {
 public:
-    GameModules(Engine::World& world, Engine::FrameLoop& loop)
-        : tweens(world), animators(world), _loop(loop) {
+    // `output`: the audio output, the null one when none is given.
+    GameModules(Engine::World& world, Engine::FrameLoop& loop,
+                std::unique_ptr<Engine::AudioOutput> output = nullptr)
+        : audio(output ? std::move(output) : Engine::CreateNullAudioOutput()),
+          tweens(world),
+          animators(world),
+          _loop(loop) {
         for (Engine::FrameSystem* s : Systems()) _loop.AddSystem(*s);
     }
     ~GameModules() {
@@ -29,7 +35,7 @@ public:
     GameModules(const GameModules&) = delete;
     GameModules& operator=(const GameModules&) = delete;
 
-    Engine::AudioSystem audio{Engine::CreateNullAudioOutput()};
+    Engine::AudioSystem audio;
     Engine::PhysicsSystem physics;
     Engine::TweenSystem tweens;
     Engine::AnimatorSystem animators;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioStreamAhead.h"
+
 namespace Engine {
 
 AlStream::AlStream(ALuint source, const AudioClip& clip) : _source(source), _clip(clip) {
     alGenBuffers(BufferCount, _buffers.data());
     try {
-        _stream = clip.OpenStream();
+        // Decoded ahead from now, so that Play and the refills find the samples waiting.
+        _stream = DecodeAhead(clip.OpenStream(), clip.Channels(), BufferCount * BufferFrames);
         _scratch.resize(BufferFrames * static_cast<std::size_t>(clip.Channels()));
     } catch (const WavError& e) {
         Broken(e);

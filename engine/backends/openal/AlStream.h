@@ -1,6 +1,8 @@
 // A streamed clip on one OpenAL source: a few buffers queued on the source and refilled from
-// the clip's stream as they play out, so a long clip plays without being held whole. Looping
-// happens here (the source itself never loops). Owned by the voice whose source it feeds;
+// the clip's stream as they play out, so a long clip plays without being held whole. The
+// stream is decoded ahead on a thread of its own where the build has threads
+// (AudioStreamAhead.h), so a refill copies samples. Looping happens here (the source itself
+// never loops). Owned by the voice whose source it feeds;
 // main thread only, with that voice's context current.
 //
 // Nothing here throws for a clip that fails: a stream that cannot open, read or rewind stays
