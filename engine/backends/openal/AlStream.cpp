@@ -74,8 +74,10 @@ void AlStream::Play(bool loop) {
         Broken(e);
         return;
     }
-    for (ALuint buffer : _buffers)
-        if (!Fill(buffer)) break;
+    // One buffer to start with; Pump queues the others, one a call, so that the frame that
+    // starts the music decodes no more than that where nothing decodes ahead (the browser).
+    _spare = BufferCount;
+    if (Fill(_buffers[0])) _spare = BufferCount - 1;
     alSourcePlay(_source);
     _state = VoiceState::Playing;
 }
@@ -109,6 +111,7 @@ void AlStream::Pump() {
         if (slot < _bufferFrames.size()) _played += _bufferFrames[slot];
         Fill(buffer);
     }
+    if (_spare > 0 && Fill(_buffers[BufferCount - _spare])) --_spare;
     if (State() == VoiceState::Stopped) {
         _state = VoiceState::Stopped;
         return;
