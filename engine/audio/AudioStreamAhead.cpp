@@ -1,6 +1,7 @@
 #include "engine/audio/AudioStreamAhead.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "engine/audio/WavFile.h"  // WavError
 
@@ -24,10 +25,15 @@ AudioStreamAhead::AudioStreamAhead(std::unique_ptr<AudioStream> stream, int chan
       _capacity(std::max(frames, Chunk)),
       _ring(_capacity * _width),
       _chunk(Chunk * _width) {
-    _decoder = std::thread([this] { Decode(); });
+    try {
+        _decoder = std::thread([this] { Decode(); });
+    } catch (const std::system_error&) {
+        _inline = true;  // no thread to be had: read on the caller's, as the stream itself
+    }
 }
 
 AudioStreamAhead::~AudioStreamAhead() {
+    if (_inline) return;
     {
         const std::lock_guard lock(_mutex);
         _quit = true;
@@ -92,6 +98,7 @@ void AudioStreamAhead::CopyOut(std::int16_t* to, std::size_t frames) {
 }
 
 std::size_t AudioStreamAhead::Read(std::span<std::int16_t> out) {
+    if (_inline) return _stream->Read(out);
     const std::size_t wanted = out.size() / _width;
     std::size_t done = 0;
     std::unique_lock lock(_mutex);
@@ -117,6 +124,7 @@ std::size_t AudioStreamAhead::Read(std::span<std::int16_t> out) {
 }
 
 void AudioStreamAhead::Rewind() {
+    if (_inline) return _stream->Rewind();
     std::unique_lock lock(_mutex);
     if (_endCount > 0 && _read == _ends[_firstEnd]) {
         // At the clip's end: the next lap is decoded already, unless the decoder stopped.

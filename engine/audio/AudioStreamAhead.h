@@ -5,7 +5,8 @@
 // on decoding from the first frame, so that a looping voice's rewind costs nothing.
 //
 // Reads wait for the decoder when it is behind (only just after a start or a rewind from the
-// middle); one caller reads it at a time, as any stream.
+// middle); one caller reads it at a time, as any stream. Where no thread can be made, it
+// reads the stream on the caller's thread.
 #pragma once
 
 #include <array>
@@ -66,6 +67,7 @@ private:
     bool _rewind = false;           // the decoder starts again from the first frame
     std::uint64_t _generation = 0;  // restarts so far: a chunk of an older one is dropped
     bool _quit = false;
+    bool _inline = false;  // no decoder thread could be made
     std::thread _decoder;
 };
 
