@@ -4,9 +4,11 @@
 // The race is played to the running phase first; every 60 frames the runners are put back
 // (untimed) before they reach the first boards, as in bench_race's steady frame.
 //
-//   bench_race_window [--frames N] [--samples N]
+//   bench_race_window [--frames N] [--samples N] [--music]
 //
 // --samples: the anti-aliasing wanted (samples per pixel, 1 for none; default the renderer's).
+// --music: sound on the default OpenAL device (ALSOFT_DRIVERS=null gives one without a sound
+// card), so the race's music streams as it plays; otherwise on the null output.
 // Prints milliseconds per frame (median, quartiles, max), processor milliseconds per frame,
 // the renderer's own figures and the anti-aliasing it drew with. Needs a display (DISPLAY, e.g.
 // under xvfb-run with SDL_VIDEODRIVER=x11) or SDL's off-screen driver, which is used when DISPLAY
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "engine/backends/gles3/Gles3RenderBackend.h"
+#include "engine/backends/openal/OpenAlAudio.h"
 #include "engine/render/Renderer.h"
 #include "support/BenchGame.h"
 
@@ -45,14 +48,17 @@ double At(std::vector<double> v, double fraction) {
 int main(int argc, char** argv) {
     long frames = 300;
     int samples = 0;
+    bool music = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
             frames = std::strtol(argv[++i], nullptr, 10);
         } else if (arg == "--samples" && i + 1 < argc) {
             samples = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+        } else if (arg == "--music") {
+            music = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--frames N] [--samples N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--frames N] [--samples N] [--music]\n", argv[0]);
             return 2;
         }
     }
@@ -64,7 +70,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<BenchSupport::BenchGame> game;
     try {
-        game = std::make_unique<BenchSupport::BenchGame>(false);
+        game = std::make_unique<BenchSupport::BenchGame>(
+            false, music ? Engine::CreateOpenAlOutput() : nullptr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "no window: %s\n", e.what());
         return 1;
@@ -106,8 +113,11 @@ int main(int argc, char** argv) {
     }
     const auto& last = game->shell->GetRenderer().LastFrame();
     std::printf("frames=%ld device=\"%s\"\n", frames, gpu->DeviceName().c_str());
-    std::printf("wall_ms_p50=%.3f wall_ms_p25=%.3f wall_ms_p75=%.3f wall_ms_max=%.3f\n",
-                At(wall, 0.5), At(wall, 0.25), At(wall, 0.75), At(wall, 1.0));
+    std::printf(
+        "wall_ms_p50=%.3f wall_ms_p25=%.3f wall_ms_p75=%.3f wall_ms_p99=%.3f "
+        "wall_ms_max=%.3f\n",
+        At(wall, 0.5), At(wall, 0.25), At(wall, 0.75), At(wall, 0.99), At(wall, 1.0));
+    std::printf("audio=%s\n", std::string(game->modules->audio.Output().Name()).c_str());
     std::printf("cpu_ms_per_frame=%.3f drawn_items=%d culled=%d ui_quads=%d\n",
                 processor * 1e3 / static_cast<double>(frames), last.drawn, last.culled,
                 last.uiQuads);

@@ -50,38 +50,62 @@
     return flags;
   }
 
-  // The body of `url` as a Uint8Array, reporting each chunk's size as it arrives.
-  function download(url, onBytes) {
-    return fetch(url).then(function (response) {
+  // The body of a response as a Uint8Array, reporting each chunk's size as it arrives.
+  function read(response, onBytes) {
+    if (!response.body) {
+      return response.arrayBuffer().then(function (buffer) {
+        onBytes(buffer.byteLength);
+        return new Uint8Array(buffer);
+      });
+    }
+    var reader = response.body.getReader();
+    var chunks = [];
+    var length = 0;
+    function next() {
+      return reader.read().then(function (step) {
+        if (step.done) {
+          var whole = new Uint8Array(length);
+          var at = 0;
+          chunks.forEach(function (chunk) {
+            whole.set(chunk, at);
+            at += chunk.length;
+          });
+          return whole;
+        }
+        chunks.push(step.value);
+        length += step.value.length;
+        onBytes(step.value.length);
+        return next();
+      });
+    }
+    return next();
+  }
+
+  // Downloads `url`: {done} gives its bytes. With `compile`, {compiled} gives it compiled as a
+  // WebAssembly module, compiled as the bytes arrive where the browser can.
+  function download(url, onBytes, compile) {
+    var compiled = null;
+    var done = fetch(url).then(function (response) {
       if (!response.ok) throw new Error(url + ' could not be downloaded (HTTP ' + response.status + ')');
-      if (!response.body) {
-        return response.arrayBuffer().then(function (buffer) {
-          onBytes(buffer.byteLength);
-          return new Uint8Array(buffer);
-        });
+      if (compile && response.body && response.body.tee && WebAssembly.compileStreaming) {
+        var two = response.body.tee();
+        compiled = WebAssembly.compileStreaming(
+          new Response(two[1], { headers: { 'Content-Type': 'application/wasm' } }),
+        );
+        compiled.catch(function () {}); // reported where it is used
+        response = new Response(two[0]);
       }
-      var reader = response.body.getReader();
-      var chunks = [];
-      var length = 0;
-      function next() {
-        return reader.read().then(function (step) {
-          if (step.done) {
-            var whole = new Uint8Array(length);
-            var at = 0;
-            chunks.forEach(function (chunk) {
-              whole.set(chunk, at);
-              at += chunk.length;
-            });
-            return whole;
-          }
-          chunks.push(step.value);
-          length += step.value.length;
-          onBytes(step.value.length);
-          return next();
-        });
-      }
-      return next();
+      return read(response, onBytes).then(function (bytes) {
+        if (compile && !compiled) compiled = WebAssembly.compile(bytes);
+        return bytes;
+      });
     });
+    return {
+      done: done,
+      compiled: done.then(function () {
+        return compiled;
+      }),
+    };
   }
 
   function start(manifest, program, content) {
@@ -90,7 +114,17 @@
     window.Module = {
       arguments: flagsOfQuery(),
       gameHook: hook,
-      wasmBinary: program,
+      // Compiled while the content downloaded (see below).
+      instantiateWasm: function (imports, receive) {
+        program
+          .then(function (module) {
+            return WebAssembly.instantiate(module, imports).then(function (instance) {
+              receive(instance, module);
+            });
+          })
+          .catch(fail);
+        return {};
+      },
       getPreloadedPackage: function () {
         return content.buffer;
       },
@@ -131,9 +165,57 @@
   // The balance lives in IndexedDB; ask the browser not to evict it under storage pressure.
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
 
-  if (!document.createElement('canvas').getContext('webgl2')) {
+  // Without making a context, which costs as much as the game's own: a browser that has
+  // WebGL 2 but cannot make a context now is told so by the game.
+  if (typeof WebGL2RenderingContext === 'undefined') {
     fail('This browser offers no WebGL 2, which the game draws with.');
     return;
+  }
+
+  function prepare() {
+    // What takes a while to make, made while the page downloads (called once the downloads
+    // are under way, since it holds up the page's thread).
+    //
+    // The canvas's WebGL context (a software renderer's takes longest): made now, it is the one the game asks for later, since a canvas has
+    // one context. The attributes are the game's (engine/backends/web/WebCanvas.cpp).
+    try {
+      document.querySelector('#canvas').getContext('webgl2', {
+        alpha: false,
+        depth: true,
+        stencil: true,
+        antialias: false,
+        premultipliedAlpha: true,
+        preserveDrawingBuffer: false,
+        powerPreference: 'high-performance',
+        failIfMajorPerformanceCaveat: false,
+      });
+    } catch (e) {
+      // The game makes it, or says why it cannot.
+    }
+
+    // The sound's context takes a while to open: opened now, while the page downloads, it is
+    // the one the game's OpenAL makes first.
+    (function () {
+      var Audio = window.AudioContext || window.webkitAudioContext;
+      if (!Audio) return;
+      var ready = null;
+      try {
+        ready = new Audio();
+      } catch (e) {
+        return;
+      }
+      function Early(options) {
+        if (ready && !options) {
+          var context = ready;
+          ready = null;
+          return context;
+        }
+        return options ? new Audio(options) : new Audio();
+      }
+      Early.prototype = Audio.prototype;
+      window.AudioContext = Early;
+      if (window.webkitAudioContext) window.webkitAudioContext = Early;
+    })();
   }
 
   fetch('files.json', { cache: 'no-cache' })
@@ -152,11 +234,12 @@
         status.textContent = megabytes(received) + ' of ' + megabytes(total);
       }
       var v = '?v=' + manifest.version;
-      return Promise.all([
-        download('tangle-race.wasm' + v, onBytes),
-        download('tangle-race.data' + v, onBytes),
-      ]).then(function (parts) {
-        start(manifest, parts[0], parts[1]);
+      // The program compiles as its bytes arrive, alongside the content's download.
+      var program = download('tangle-race.wasm' + v, onBytes, true);
+      var content = download('tangle-race.data' + v, onBytes);
+      prepare();
+      return Promise.all([program.done, content.done]).then(function (parts) {
+        start(manifest, program.compiled, parts[1]);
       });
     })
     .catch(fail);

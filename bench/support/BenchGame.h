@@ -27,8 +27,9 @@ namespace BenchSupport {
 
 class BenchGame {
 public:
-    // Throws std::runtime_error when a window is asked for and cannot be opened.
-    explicit BenchGame(bool headless = true) {
+    // Throws std::runtime_error when a window is asked for and cannot be opened. `audio`: the
+    // sound output, the null one when none is given.
+    explicit BenchGame(bool headless = true, std::unique_ptr<Engine::AudioOutput> audio = nullptr) {
         Engine::RegisterEngineTypes();
         ::Game::RegisterGameTypes();
         ::Game::ResetGameState();  // each benchmark plays from a launch
@@ -40,7 +41,7 @@ public:
         world.RunBeforeFirstSceneLoad();
         shell = Engine::Shell::Create({.headless = headless, .size = {720, 1280}, .title = "bench"},
                                       loop);
-        modules.emplace(world, loop);
+        modules.emplace(world, loop, std::move(audio));
         Engine::SceneLoader::Load(world, Engine::Content::PathOf("scenes/main.json"));
     }
     ~BenchGame() {

@@ -1,6 +1,6 @@
 // Audio streams: a clip's samples read in order, a piece at a time, so that an output can play
 // a long clip without holding it whole (see AudioClip::OpenStream). A stream belongs to the
-// voice that reads it; main thread only.
+// voice that reads it, and is read by one thread at a time.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,9 @@
 // The engine's modules as the game has them (engine/EngineModules.h), with audio on the null
-// output: for fixtures and benchmarks that play the real game. Make them after the shell, as
-// the game does, so that the steps run in the game's order.
+// output unless another is given: for fixtures and benchmarks that play the real game. Make
+// them after the shell, as the game does, so that the steps run in the game's order.
 #pragma once
+
+#include <memory>
 
 #include "engine/EngineModules.h"
 #include "engine/backends/null/NullAudioOutput.h"
@@ -10,8 +12,11 @@ namespace TestSupport {
 
 class GameModules : public Engine::EngineModules {
 public:
-    GameModules(Engine::World& world, Engine::FrameLoop& loop)
-        : EngineModules(world, loop, Engine::CreateNullAudioOutput()) {}
+    // `output`: the audio output, the null one when none is given.
+    GameModules(Engine::World& world, Engine::FrameLoop& loop,
+                std::unique_ptr<Engine::AudioOutput> output = nullptr)
+        : EngineModules(world, loop, output ? std::move(output) : Engine::CreateNullAudioOutput()) {
+    }
 };
 
 }  // namespace TestSupport

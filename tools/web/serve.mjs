@@ -1,10 +1,11 @@
 // Serves a folder (the web build, web/dist) on 127.0.0.1 only, gzip-compressed where the
-// browser accepts it, as a web host would; counts the bytes it sends, so that tests can tell
-// the size of a page's download.
+// browser accepts it, as a web host would: compressed once, before the first request, as a
+// host serves files compressed ahead (each file again when it changes). Counts the bytes it
+// sends, so that tests can tell the size of a page's download.
 //
 //   node tools/web/serve.mjs DIR [--port N]      (0 or none: a free port; the address is printed)
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { readFile, readdir, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
@@ -24,6 +25,19 @@ const types = {
 export async function serve(folder, port = 0) {
   const root = resolve(folder);
   const compressed = new Map(); // path -> {mtimeMs, bytes}
+  const compress = (file, info, body) => {
+    let entry = compressed.get(file);
+    if (!entry || entry.mtimeMs !== info.mtimeMs) {
+      entry = { mtimeMs: info.mtimeMs, bytes: gzipSync(body, { level: 9 }) };
+      compressed.set(file, entry);
+    }
+    return entry.bytes;
+  };
+  for (const entry of await readdir(root, { withFileTypes: true }))
+    if (entry.isFile()) {
+      const file = join(root, entry.name);
+      compress(file, await stat(file), await readFile(file));
+    }
   let sent = 0;
   const server = createServer(async (request, response) => {
     try {
@@ -39,12 +53,7 @@ export async function serve(folder, port = 0) {
         'Cache-Control': 'no-cache',
       };
       if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-        let entry = compressed.get(file);
-        if (!entry || entry.mtimeMs !== info.mtimeMs) {
-          entry = { mtimeMs: info.mtimeMs, bytes: gzipSync(body, { level: 9 }) };
-          compressed.set(file, entry);
-        }
-        body = entry.bytes;
+        body = compress(file, info, body);
         headers['Content-Encoding'] = 'gzip';
       }
       headers['Content-Length'] = body.length;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioStreamAhead.h"
+
 namespace Engine {
 
 AlStream::AlStream(ALuint source, const AudioClip& clip) : _source(source), _clip(clip) {
     alGenBuffers(BufferCount, _buffers.data());
     try {
-        _stream = clip.OpenStream();
+        // Decoded ahead from now, so that Play and the refills find the samples waiting.
+        _stream = DecodeAhead(clip.OpenStream(), clip.Channels(), BufferCount * BufferFrames);
         _scratch.resize(BufferFrames * static_cast<std::size_t>(clip.Channels()));
     } catch (const WavError& e) {
         Broken(e);
@@ -71,8 +74,10 @@ void AlStream::Play(bool loop) {
         Broken(e);
         return;
     }
-    for (ALuint buffer : _buffers)
-        if (!Fill(buffer)) break;
+    // One buffer to start with; Pump queues the others, one a call, so that the frame that
+    // starts the music decodes no more than that where nothing decodes ahead (the browser).
+    _spare = BufferCount;
+    if (Fill(_buffers[0])) _spare = BufferCount - 1;
     alSourcePlay(_source);
     _state = VoiceState::Playing;
 }
@@ -106,6 +111,7 @@ void AlStream::Pump() {
         if (slot < _bufferFrames.size()) _played += _bufferFrames[slot];
         Fill(buffer);
     }
+    if (_spare > 0 && Fill(_buffers[BufferCount - _spare])) --_spare;
     if (State() == VoiceState::Stopped) {
         _state = VoiceState::Stopped;
         return;

@@ -1,6 +1,8 @@
 // A streamed clip on one OpenAL source: a few buffers queued on the source and refilled from
-// the clip's stream as they play out, so a long clip plays without being held whole. Looping
-// happens here (the source itself never loops). Owned by the voice whose source it feeds;
+// the clip's stream as they play out, so a long clip plays without being held whole. The
+// stream is decoded ahead on a thread of its own where the build has threads
+// (AudioStreamAhead.h), so a refill copies samples. Looping happens here (the source itself
+// never loops). Owned by the voice whose source it feeds;
 // main thread only, with that voice's context current.
 //
 // Nothing here throws for a clip that fails: a stream that cannot open, read or rewind stays
@@ -38,8 +40,8 @@ public:
     void Pause();
     void Resume();
     void SetLoop(bool loop) { _loop = loop; }
-    // Refills the buffers that have played out and restarts a source that ran dry while
-    // playing. Called at least once a frame.
+    // Refills the buffers that have played out, queues one more of those Play left empty,
+    // and restarts a source that ran dry while playing. Called at least once a frame.
     void Pump();
 
     VoiceState State() const;
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<AudioStream> _stream;  // none once it failed
     std::array<ALuint, BufferCount> _buffers{};
     std::array<std::size_t, BufferCount> _bufferFrames{};  // what each buffer holds
+    int _spare = 0;  // the last _spare of _buffers are not queued yet (since Play)
     std::vector<std::int16_t> _scratch;
     std::uint64_t _played = 0;  // frames of the buffers taken off the source since Play
     bool _loop = false;

@@ -27,6 +27,7 @@ WebCanvas::WebCanvas(std::string selector) : _selector(std::move(selector)) {
     double w = 0, h = 0;
     if (emscripten_get_element_css_size(_selector.c_str(), &w, &h) != EMSCRIPTEN_RESULT_SUCCESS)
         throw std::runtime_error("the page has no canvas " + _selector);
+    // web/page.js makes the context early with the same attributes: change both alike.
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;

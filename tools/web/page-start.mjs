@@ -1,0 +1,40 @@
+// The browser page's start-up, once: serves web/dist (gzip, as tools/web/serve.mjs does),
+// opens index.html in headless Chromium and waits for the first frame. Prints what it took:
+//
+//   download_bytes=N loaded_ms=N first_frame_ms=N
+//
+// (bytes sent over the wire; milliseconds from the page's start to the end of its download
+// and to the game's first frame). For tools/bench-all; tools/test-web takes the same figures
+// along with its checks.
+//
+//   node tools/web/page-start.mjs [DIST]
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { Chromium } from './chromium.mjs';
+import { serve } from './serve.mjs';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const dist = resolve(process.argv[2] || join(root, 'web/dist'));
+
+const site = await serve(dist);
+let browser;
+try {
+  browser = await Chromium.launch();
+  const page = await browser.newPage({ size: [540, 960] });
+  await page.goto(`${site.url}index.html?seed=19`);
+  const s = JSON.parse(
+    await page.waitFor(
+      'the first frame',
+      `window.gameHook && (gameHook.phase === 'failed' || gameHook.frames > 0) &&
+       JSON.stringify({phase: gameHook.phase, failure: gameHook.failure,
+                       loadedAt: gameHook.loadedAt, firstFrameAt: gameHook.firstFrameAt})`,
+      { seconds: 60, every: 50 },
+    ),
+  );
+  if (s.phase === 'failed') throw new Error(`the page failed: ${s.failure}`);
+  console.log(`download_bytes=${site.sent()} loaded_ms=${Math.round(s.loadedAt)} first_frame_ms=${Math.round(s.firstFrameAt)}`);
+} finally {
+  await browser?.close();
+  await site.close();
+}
