@@ -45,6 +45,9 @@ struct LookupCase {
     std::function<std::string(const WidePanel&)> lookup;
     const char* expected;  // nullptr: a programming error (std::logic_error)
 };
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const LookupCase LookupCases[] = {
     {"AFieldOfTheClass", [](const WidePanel& p) { return Registry().NameOf(p, &WidePanel::width); },
