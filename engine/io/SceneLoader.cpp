@@ -12,6 +12,7 @@
 #include "engine/io/Content.h"
 #include "engine/io/ContentFile.h"
 #include "engine/io/ContentLimits.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/ObjectPaths.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -46,7 +47,7 @@ constexpr std::string_view FileKind = "scene and template files";
 // range error rather than a syntax error.
 Json ParseJson(std::string_view text, const std::string& file) {
     try {
-        return Json::parse(text);
+        return ParseJsonText(text);
     } catch (const Json::exception& e) {
         throw SceneLoadError(file + ": bad JSON: " + e.what());
     }

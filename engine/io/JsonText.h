@@ -1,0 +1,16 @@
+// JSON text read into nlohmann::json values, for content files read at start-up.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string_view>
+
+namespace Engine {
+
+// The value nlohmann::json::parse(text) gives, and on bad text its very exception, but
+// quicker on the well-formed text of content files: they are read by a parser of our own
+// that builds the same value, and only text it does not take (errors, a byte order mark,
+// nesting past 512 levels) goes through nlohmann's parser.
+nlohmann::json ParseJsonText(std::string_view text);
+
+}  // namespace Engine
