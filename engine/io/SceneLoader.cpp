@@ -2,8 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,17 +30,51 @@ struct Origin {
     SceneObject* refRoot = nullptr;
 };
 
+// "object 'Parent/Name'" for messages, made only when one is needed: a scene has thousands
+// of objects, and none of their paths changes while the object is being built.
+class Where {
+public:
+    Where(std::string text) : _text(std::move(text)), _made(true) {}
+    Where(const SceneObject* parent, const Json& j) : _parent(parent), _object(&j) {}
+    operator const std::string&() const {
+        if (!_made) {
+            const Json& j = *_object;
+            const std::string name = j.is_object() && j.contains("name") && j["name"].is_string()
+                                         ? j["name"].get<std::string>()
+                                         : std::string("?");
+            _text = "object '" + (_parent ? _parent->Path() + "/" : std::string()) + name + "'";
+            _made = true;
+        }
+        return _text;
+    }
+    std::string operator+(std::string_view more) const {
+        return static_cast<const std::string&>(*this) + std::string(more);
+    }
+
+private:
+    const SceneObject* _parent = nullptr;
+    const Json* _object = nullptr;
+    mutable std::string _text;
+    mutable bool _made = false;
+};
+
 struct PendingFields {
     Component* component;
     const Json* values;
     Origin origin;
 };
 
-const std::set<std::string> ObjectKeys = {"name",     "active",   "layer",      "position",
-                                          "rotation", "scale",    "components", "children",
-                                          "template", "overrides"};
-const std::set<std::string> OverrideKeys = {"name",     "active", "layer",     "position",
-                                            "rotation", "scale",  "components"};
+// Looked up for every key of every object: a short list beats a tree of strings.
+constexpr std::string_view ObjectKeys[] = {"name",     "active",   "layer",      "position",
+                                           "rotation", "scale",    "components", "children",
+                                           "template", "overrides"};
+constexpr std::string_view OverrideKeys[] = {"name",     "active", "layer",     "position",
+                                             "rotation", "scale",  "components"};
+
+template <std::size_t N>
+bool Known(const std::string_view (&keys)[N], std::string_view key) {
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+}
 
 constexpr std::string_view FileKind = "scene and template files";
 
@@ -84,17 +119,11 @@ public:
     }
 
 private:
-    [[noreturn]] static void Fail(const Origin& origin, const std::string& where,
+    [[noreturn]] static void Fail(const Origin& origin, const Where& where,
                                   const std::string& what) {
-        throw SceneLoadError(origin.file + ": " + where + ": " + what);
+        throw SceneLoadError(origin.file + ": " + static_cast<const std::string&>(where) + ": " +
+                             what);
     }
-    static std::string ObjectWhere(const SceneObject* parent, const Json& j) {
-        std::string name = j.is_object() && j.contains("name") && j["name"].is_string()
-                               ? j["name"].get<std::string>()
-                               : std::string("?");
-        return "object '" + (parent ? parent->Path() + "/" : std::string()) + name + "'";
-    }
-
     // A template's root takes that template's file as its references' root (templateRoot).
     // `depth` is the object's level: 1 for the scene's roots.
     SceneObject& Build(const Json& j, SceneObject* parent, Origin origin, bool templateRoot,
@@ -102,13 +131,13 @@ private:
         if (!j.is_object())
             Fail(origin, parent ? "object under '" + parent->Path() + "'" : "top level",
                  "expected an object, got " + JsonKindName(j));
-        const std::string where = ObjectWhere(parent, j);
+        const Where where(parent, j);
         if (depth > Limits::ObjectDepth)
             Fail(origin, where,
                  "objects nested more than " + std::to_string(Limits::ObjectDepth) +
                      " deep, past the limit of nesting (templates included)");
         for (const auto& [key, value] : j.items())
-            if (!ObjectKeys.count(key)) Fail(origin, where, "unknown key \"" + key + "\"");
+            if (!Known(ObjectKeys, key)) Fail(origin, where, "unknown key \"" + key + "\"");
         if (j.contains("template"))
             return BuildInstance(j, parent, origin, where, templateRoot, depth);
         if (j.contains("overrides"))
@@ -132,7 +161,7 @@ private:
     }
 
     SceneObject& BuildInstance(const Json& j, SceneObject* parent, Origin origin,
-                               const std::string& where, bool templateRoot, int depth) {
+                               const Where& where, bool templateRoot, int depth) {
         if (!j["template"].is_string())
             Fail(origin, where,
                  "\"template\": expected a name, got " + JsonKindName(j["template"]));
@@ -166,7 +195,7 @@ private:
     }
 
     const Json& TemplateDocument(const std::string& file, const Origin& origin,
-                                 const std::string& where) {
+                                 const Where& where) {
         auto it = _templates.find(file);
         if (it != _templates.end()) return it->second;
         std::string text;
@@ -179,7 +208,7 @@ private:
     }
 
     void ApplyOverrides(SceneObject& root, const Json& overrides, const Origin& origin,
-                        const std::string& where) {
+                        const Where& where) {
         if (!overrides.is_object())
             Fail(origin, where, "\"overrides\": expected an object of paths");
         // Paths name objects as the template names them: every target is found before any
@@ -207,7 +236,7 @@ private:
             if (!values.is_object())
                 Fail(origin, at, "expected an object, got " + JsonKindName(values));
             for (const auto& [key, value] : values.items())
-                if (!OverrideKeys.count(key)) Fail(origin, at, "unknown key \"" + key + "\"");
+                if (!Known(OverrideKeys, key)) Fail(origin, at, "unknown key \"" + key + "\"");
             if (values.contains("name")) target->name = ReadName(values, origin, at);
             ApplyPlacement(*target, values, origin, at);
             if (!values.contains("components")) continue;
@@ -224,8 +253,8 @@ private:
         }
     }
 
-    void BuildChildren(SceneObject& object, const Json& j, const Origin& origin,
-                       const std::string& where, int depth) {
+    void BuildChildren(SceneObject& object, const Json& j, const Origin& origin, const Where& where,
+                       int depth) {
         if (!j.contains("children")) return;
         const Json& children = j["children"];
         if (!children.is_array())
@@ -233,7 +262,7 @@ private:
         for (const Json& child : children) Build(child, &object, origin, false, depth + 1);
     }
 
-    static std::string ReadName(const Json& j, const Origin& origin, const std::string& where) {
+    static std::string ReadName(const Json& j, const Origin& origin, const Where& where) {
         if (!j.contains("name")) Fail(origin, where, "an object needs a \"name\"");
         if (!j["name"].is_string())
             Fail(origin, where, "\"name\": expected a text, got " + JsonKindName(j["name"]));
@@ -241,7 +270,7 @@ private:
     }
 
     void ApplyPlacement(SceneObject& object, const Json& j, const Origin& origin,
-                        const std::string& where) {
+                        const Where& where) {
         FieldReader& self = *this;
         auto read = [&](const char* key, auto& out) {
             if (!j.contains(key)) return false;
