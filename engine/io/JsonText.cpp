@@ -294,7 +294,25 @@ private:
     const char* _end;
 };
 
+void Release(Json& value, int depth) {
+    if (depth >= MostDepth) return;
+    if (value.is_array()) {
+        auto& array = value.get_ref<Json::array_t&>();
+        for (Json& item : array) Release(item, depth + 1);
+        array.clear();
+    } else if (value.is_object()) {
+        auto& object = value.get_ref<Json::object_t&>();
+        for (auto& [key, item] : object) Release(item, depth + 1);
+        object.clear();
+    }
+}
+
 }  // namespace
+
+void ReleaseJson(Json& value) {
+    Release(value, 0);
+    value = nullptr;
+}
 
 Json ParseJsonText(std::string_view text) {
     Json value;

@@ -13,4 +13,9 @@ namespace Engine {
 // nesting past 512 levels) goes through nlohmann's parser.
 nlohmann::json ParseJsonText(std::string_view text);
 
+// Frees a value's nodes leaves first and leaves it empty. nlohmann's own destructor first
+// moves every container's items onto a stack of its own, which costs a large file a third of
+// its reading; past some depth it is left to do so, as it keeps no stack of calls.
+void ReleaseJson(nlohmann::json& value);
+
 }  // namespace Engine

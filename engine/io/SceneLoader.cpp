@@ -91,6 +91,11 @@ Json ParseJson(std::string_view text, const std::string& file) {
 class Loader final : public FieldReader {
 public:
     Loader(Scene& scene) : _scene(scene) {}
+    ~Loader() {
+        for (auto& [file, document] : _templates) ReleaseJson(document);
+    }
+    Loader(const Loader&) = delete;
+    Loader& operator=(const Loader&) = delete;
 
     void LoadRoot(const Json& document, const std::string& file) {
         if (!document.is_object() || !document.contains("objects") ||
@@ -372,11 +377,12 @@ std::unique_ptr<Scene> SceneLoader::StageText(World& world, std::string_view tex
     if (text.size() > Limits::ContentFileBytes)
         throw SceneLoadError(label + ": " + std::to_string(text.size()) +
                              " bytes, past the limit for " + std::string(FileKind));
-    const Json document = ParseJson(text, label);
+    Json document = ParseJson(text, label);
     std::unique_ptr<Scene> scene =
         world.NewStagingScene(std::filesystem::path(label).stem().string());
     Loader loader(*scene);
     loader.LoadRoot(document, label);  // on a throw, the staging scene goes with its objects
+    ReleaseJson(document);
     return scene;
 }
 

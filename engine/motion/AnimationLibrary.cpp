@@ -58,7 +58,9 @@ auto Parse(std::string_view text, const std::filesystem::path& file, Read&& read
         throw AnimationFileError(file.string() + ": not valid JSON: " + e.what());
     }
     try {
-        return read(json, file.stem().stem().string());
+        auto value = read(json, file.stem().stem().string());
+        ReleaseJson(json);
+        return value;
     } catch (const AnimationFileError&) {
         throw;  // names its own file already
     } catch (const std::exception& e) {
