@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <iterator>
 #include <map>
 #include <vector>
 
@@ -64,17 +62,28 @@ struct PendingFields {
     Origin origin;
 };
 
-// Looked up for every key of every object: a short list beats a tree of strings.
-constexpr std::string_view ObjectKeys[] = {"name",     "active",   "layer",      "position",
-                                           "rotation", "scale",    "components", "children",
-                                           "template", "overrides"};
-constexpr std::string_view OverrideKeys[] = {"name",     "active", "layer",     "position",
-                                             "rotation", "scale",  "components"};
+// The keys of an object, found in one pass over it; an override takes the first seven.
+enum Key {
+    Name,
+    Active,
+    Layer,
+    Position,
+    Rotation,
+    Scale,
+    Components,
+    Children,
+    Template,
+    Overrides
+};
+constexpr std::string_view KeyNames[] = {"name",     "active",   "layer",      "position",
+                                         "rotation", "scale",    "components", "children",
+                                         "template", "overrides"};
+constexpr std::size_t ObjectKeyCount = 10, OverrideKeyCount = 7;
 
-template <std::size_t N>
-bool Known(const std::string_view (&keys)[N], std::string_view key) {
-    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
-}
+struct Keys {
+    const Json* values[ObjectKeyCount] = {};
+    const Json* operator[](Key key) const { return values[key]; }
+};
 
 constexpr std::string_view FileKind = "scene and template files";
 
@@ -141,38 +150,49 @@ private:
             Fail(origin, where,
                  "objects nested more than " + std::to_string(Limits::ObjectDepth) +
                      " deep, past the limit of nesting (templates included)");
-        for (const auto& [key, value] : j.items())
-            if (!Known(ObjectKeys, key)) Fail(origin, where, "unknown key \"" + key + "\"");
-        if (j.contains("template"))
-            return BuildInstance(j, parent, origin, where, templateRoot, depth);
-        if (j.contains("overrides"))
-            Fail(origin, where, "\"overrides\" belongs to template instances");
+        const Keys keys = Gather(j, ObjectKeyCount, origin, where);
+        if (keys[Template]) return BuildInstance(keys, parent, origin, where, templateRoot, depth);
+        if (keys[Overrides]) Fail(origin, where, "\"overrides\" belongs to template instances");
 
         if (_scene.ObjectCount() >= Limits::SceneObjects)
             Fail(origin, where,
                  "more than " + std::to_string(Limits::SceneObjects) +
                      " objects, past the limit of objects per scene (templates expanded)");
-        SceneObject& object = _scene.CreateObject(ReadName(j, origin, where), parent);
+        SceneObject& object = _scene.CreateObject(ReadName(keys, origin, where), parent);
         if (templateRoot) origin.refRoot = &object;
-        ApplyPlacement(object, j, origin, where);
-        if (j.contains("components")) {
-            const Json& list = j["components"];
+        ApplyPlacement(object, keys, origin, where);
+        if (keys[Components]) {
+            const Json& list = *keys[Components];
             if (!list.is_array())
                 Fail(origin, where, "\"components\": expected a list, got " + JsonKindName(list));
             for (const Json& c : list) AddComponent(object, c, origin);
         }
-        BuildChildren(object, j, origin, where, depth);
+        BuildChildren(object, keys, origin, where, depth);
         return object;
     }
 
-    SceneObject& BuildInstance(const Json& j, SceneObject* parent, Origin origin,
+    // The keys of an object, refusing any past the first `allowed` of KeyNames.
+    static Keys Gather(const Json& j, std::size_t allowed, const Origin& origin,
+                       const Where& where) {
+        Keys keys;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            std::size_t k = 0;
+            while (k < allowed && KeyNames[k] != key) ++k;
+            if (k == allowed) Fail(origin, where, "unknown key \"" + key + "\"");
+            keys.values[k] = &*it;
+        }
+        return keys;
+    }
+
+    SceneObject& BuildInstance(const Keys& keys, SceneObject* parent, Origin origin,
                                const Where& where, bool templateRoot, int depth) {
-        if (!j["template"].is_string())
+        if (!keys[Template]->is_string())
             Fail(origin, where,
-                 "\"template\": expected a name, got " + JsonKindName(j["template"]));
-        if (j.contains("components"))
+                 "\"template\": expected a name, got " + JsonKindName(*keys[Template]));
+        if (keys[Components])
             Fail(origin, where, "add components through \"overrides\" of the template");
-        const std::string name = j["template"].get<std::string>();
+        const std::string name = keys[Template]->get<std::string>();
         if (!IsContentName(name, true)) Fail(origin, where, "bad template name \"" + name + "\"");
         for (const std::string& open : _templateStack)
             if (open == name) {
@@ -192,10 +212,10 @@ private:
         _templateStack.pop_back();
         if (templateRoot) origin.refRoot = &root;  // a template whose root is an instance
 
-        if (j.contains("name")) root.name = ReadName(j, origin, where);
-        ApplyPlacement(root, j, origin, where);
-        if (j.contains("overrides")) ApplyOverrides(root, j["overrides"], origin, where);
-        BuildChildren(root, j, origin, where, depth);
+        if (keys[Name]) root.name = ReadName(keys, origin, where);
+        ApplyPlacement(root, keys, origin, where);
+        if (keys[Overrides]) ApplyOverrides(root, *keys[Overrides], origin, where);
+        BuildChildren(root, keys, origin, where, depth);
         return root;
     }
 
@@ -240,12 +260,11 @@ private:
             SceneObject* target = targets[index++];
             if (!values.is_object())
                 Fail(origin, at, "expected an object, got " + JsonKindName(values));
-            for (const auto& [key, value] : values.items())
-                if (!Known(OverrideKeys, key)) Fail(origin, at, "unknown key \"" + key + "\"");
-            if (values.contains("name")) target->name = ReadName(values, origin, at);
-            ApplyPlacement(*target, values, origin, at);
-            if (!values.contains("components")) continue;
-            const Json& components = values["components"];
+            const Keys keys = Gather(values, OverrideKeyCount, origin, at);
+            if (keys[Name]) target->name = ReadName(keys, origin, at);
+            ApplyPlacement(*target, keys, origin, at);
+            if (!keys[Components]) continue;
+            const Json& components = *keys[Components];
             if (!components.is_object())
                 Fail(origin, at, "\"components\": expected an object of type names");
             for (const auto& [type, fields] : components.items()) {
@@ -258,38 +277,38 @@ private:
         }
     }
 
-    void BuildChildren(SceneObject& object, const Json& j, const Origin& origin, const Where& where,
-                       int depth) {
-        if (!j.contains("children")) return;
-        const Json& children = j["children"];
+    void BuildChildren(SceneObject& object, const Keys& keys, const Origin& origin,
+                       const Where& where, int depth) {
+        if (!keys[Children]) return;
+        const Json& children = *keys[Children];
         if (!children.is_array())
             Fail(origin, where, "\"children\": expected a list, got " + JsonKindName(children));
         for (const Json& child : children) Build(child, &object, origin, false, depth + 1);
     }
 
-    static std::string ReadName(const Json& j, const Origin& origin, const Where& where) {
-        if (!j.contains("name")) Fail(origin, where, "an object needs a \"name\"");
-        if (!j["name"].is_string())
-            Fail(origin, where, "\"name\": expected a text, got " + JsonKindName(j["name"]));
-        return j["name"].get<std::string>();
+    static std::string ReadName(const Keys& keys, const Origin& origin, const Where& where) {
+        if (!keys[Name]) Fail(origin, where, "an object needs a \"name\"");
+        if (!keys[Name]->is_string())
+            Fail(origin, where, "\"name\": expected a text, got " + JsonKindName(*keys[Name]));
+        return keys[Name]->get<std::string>();
     }
 
-    void ApplyPlacement(SceneObject& object, const Json& j, const Origin& origin,
+    void ApplyPlacement(SceneObject& object, const Keys& keys, const Origin& origin,
                         const Where& where) {
         FieldReader& self = *this;
-        auto read = [&](const char* key, auto& out) {
-            if (!j.contains(key)) return false;
+        auto read = [&](Key key, auto& out) {
+            if (!keys[key]) return false;
             try {
-                FieldCodec<std::decay_t<decltype(out)>>::Read(j[key], out, self);
+                FieldCodec<std::decay_t<decltype(out)>>::Read(*keys[key], out, self);
             } catch (const FieldError& e) {
-                Fail(origin, where, std::string("\"") + key + "\": " + e.what());
+                Fail(origin, where, "\"" + std::string(KeyNames[key]) + "\": " + e.what());
             }
             return true;
         };
         bool active = true;
-        if (read("active", active)) object.SetActive(active);
+        if (read(Active, active)) object.SetActive(active);
         int layer = 0;
-        if (read("layer", layer)) {
+        if (read(Layer, layer)) {
             // Cameras and ray casts test layers as bits of a 32-bit mask.
             if (layer < 0 || layer > 31)
                 Fail(origin, where,
@@ -298,9 +317,9 @@ private:
         }
         glm::vec3 v(0.0f);
         Transform& t = object.GetTransform();
-        if (read("position", v)) t.SetLocalPosition(v);
-        if (read("rotation", v)) t.SetLocalEulerAngles(v);
-        if (read("scale", v)) t.SetLocalScale(v);
+        if (read(Position, v)) t.SetLocalPosition(v);
+        if (read(Rotation, v)) t.SetLocalEulerAngles(v);
+        if (read(Scale, v)) t.SetLocalScale(v);
     }
 
     void AddComponent(SceneObject& object, const Json& c, const Origin& origin) {
