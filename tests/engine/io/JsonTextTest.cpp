@@ -16,9 +16,16 @@ namespace {
 
 using Json = nlohmann::json;
 
+std::string Kind(const Json& j) {
+    if (j.is_number_unsigned()) return "unsigned " + j.dump();
+    if (j.is_number_integer()) return "integer " + j.dump();
+    if (j.is_number_float()) return "float " + j.dump();
+    return j.type_name();
+}
+
 // Where two values differ, as a path; empty when they are the same.
 std::string Difference(const Json& a, const Json& b, const std::string& at = "$") {
-    if (a.type() != b.type()) return at + ": " + a.type_name() + " vs " + b.type_name();
+    if (a.type() != b.type()) return at + ": " + Kind(a) + " vs " + Kind(b);
     if (a.is_object()) {
         if (a.size() != b.size()) return at + ": different keys";
         for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
@@ -128,6 +135,17 @@ TEST(JsonTextTest, NestingPastItsOwnDepthGoesToNlohmann) {
     for (int depth : {511, 512, 513, 2000}) {
         ExpectSameAsNlohmann(std::string(depth, '[') + std::string(depth, ']'));
         ExpectSameAsNlohmann(std::string(depth, '[') + std::string(depth - 1, ']'));
+    }
+}
+
+// The sanitizers' leak check sees what a release leaves behind.
+TEST(JsonTextTest, ReleaseLeavesNullAtAnyDepth) {
+    for (const std::string& text :
+         {std::string(R"({"a": [1, {"b": "a text too long to fit inside"}], "c": {}})"),
+          std::string(3000, '[') + std::string(3000, ']'), std::string("7")}) {
+        Json value = Engine::ParseJsonText(text);
+        Engine::ReleaseJson(value);
+        EXPECT_TRUE(value.is_null()) << text.substr(0, 40);
     }
 }
 
