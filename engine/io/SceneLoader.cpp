@@ -24,7 +24,7 @@ using Json = nlohmann::json;
 // Where a piece of JSON came from: its file, and the root that its references are relative to
 // (an instance's root inside a template; none for the scene file itself).
 struct Origin {
-    std::string file;
+    std::string_view file;  // the label given, or a key of the loader's templates: both outlive it
     SceneObject* refRoot = nullptr;
 };
 
@@ -58,6 +58,7 @@ private:
 
 struct PendingFields {
     Component* component;
+    const TypeInfo* info;
     const Json* values;
     Origin origin;
 };
@@ -135,8 +136,8 @@ public:
 private:
     [[noreturn]] static void Fail(const Origin& origin, const Where& where,
                                   const std::string& what) {
-        throw SceneLoadError(origin.file + ": " + static_cast<const std::string&>(where) + ": " +
-                             what);
+        throw SceneLoadError(std::string(origin.file) + ": " +
+                             static_cast<const std::string&>(where) + ": " + what);
     }
     // A template's root takes that template's file as its references' root (templateRoot).
     // `depth` is the object's level: 1 for the scene's roots.
@@ -205,10 +206,10 @@ private:
                  "templates instanced inside templates more than " +
                      std::to_string(Limits::TemplateDepth) + " deep, past the limit");
         const std::string file = Content::PathOf("templates/" + name + ".json").string();
-        const Json& document = TemplateDocument(file, origin, where);
+        const auto& [path, document] = TemplateDocument(file, origin, where);
 
         _templateStack.push_back(name);
-        SceneObject& root = Build(document, parent, Origin{file, nullptr}, true, depth);
+        SceneObject& root = Build(document, parent, Origin{path, nullptr}, true, depth);
         _templateStack.pop_back();
         if (templateRoot) origin.refRoot = &root;  // a template whose root is an instance
 
@@ -219,17 +220,19 @@ private:
         return root;
     }
 
-    const Json& TemplateDocument(const std::string& file, const Origin& origin,
-                                 const Where& where) {
+    // The file's name and its document, read once per load.
+    const std::pair<const std::string, Json>& TemplateDocument(const std::string& file,
+                                                               const Origin& origin,
+                                                               const Where& where) {
         auto it = _templates.find(file);
-        if (it != _templates.end()) return it->second;
+        if (it != _templates.end()) return *it;
         std::string text;
         try {
             text = ReadContentFile(file, Limits::ContentFileBytes, FileKind);
         } catch (const ContentFileError& e) {
             Fail(origin, where, "template file " + file + " cannot be opened (" + e.Reason() + ")");
         }
-        return _templates.emplace(file, ParseJson(text, file)).first->second;
+        return *_templates.emplace(file, ParseJson(text, file)).first;
     }
 
     void ApplyOverrides(SceneObject& root, const Json& overrides, const Origin& origin,
@@ -272,7 +275,7 @@ private:
                 if (!c) Fail(origin, at, "the object has no component " + type);
                 if (!fields.is_object())
                     Fail(origin, at + ", component " + type, "expected an object of fields");
-                _pending.push_back({c, &fields, origin});
+                _pending.push_back({c, TypeRegistry::Instance().TypeOf(*c), &fields, origin});
             }
         }
     }
@@ -343,13 +346,13 @@ private:
                      "\"enabled\": expected true or false");
             component.SetEnabled(c["enabled"].get<bool>());
         }
-        _pending.push_back({&component, &c, origin});
+        _pending.push_back({&component, info, &c, origin});
     }
 
     void ApplyFields() {
         for (const PendingFields& p : _pending) {
             Component& c = *p.component;
-            const TypeInfo* info = TypeRegistry::Instance().TypeOf(c);
+            const TypeInfo* info = p.info;
             const auto where = [&] {
                 return "object '" + c.Owner().Path() + "', component " + c.TypeName();
             };
@@ -369,7 +372,7 @@ private:
         }
         _resolveRoot = nullptr;
         for (const PendingFields& p : _pending) {
-            const TypeInfo* info = TypeRegistry::Instance().TypeOf(*p.component);
+            const TypeInfo* info = p.info;
             if (!info || !info->check) continue;
             if (const std::string problem = info->check(*p.component); !problem.empty())
                 Log::Warning("{}: object '{}', component {}: {}", Printable(p.origin.file),
