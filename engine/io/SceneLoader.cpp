@@ -328,9 +328,10 @@ private:
     void AddComponent(SceneObject& object, const Json& c, const Origin& origin) {
         // Paths are made only for messages: a scene has thousands of components.
         const auto where = [&] { return "object '" + object.Path() + "'"; };
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        const auto typeKey = c.is_object() ? c.find("type") : c.end();
+        if (typeKey == c.end() || !typeKey->is_string())
             Fail(origin, where(), "a component needs {\"type\": NAME, ...}");
-        const std::string type = c["type"].get<std::string>();
+        const std::string& type = typeKey->get_ref<const std::string&>();
         const TypeInfo* info = TypeRegistry::Instance().Find(type);
         if (!info) Fail(origin, where(), "unknown component type " + type);
         if (!info->create)
@@ -340,11 +341,11 @@ private:
                  "more than " + std::to_string(Limits::SceneComponents) +
                      " components, past the limit of components per scene (templates expanded)");
         Component& component = object.AddComponent(info->create());
-        if (c.contains("enabled")) {
-            if (!c["enabled"].is_boolean())
+        if (const auto enabled = c.find("enabled"); enabled != c.end()) {
+            if (!enabled->is_boolean())
                 Fail(origin, where() + ", component " + type,
                      "\"enabled\": expected true or false");
-            component.SetEnabled(c["enabled"].get<bool>());
+            component.SetEnabled(enabled->get<bool>());
         }
         _pending.push_back({&component, info, &c, origin});
     }
