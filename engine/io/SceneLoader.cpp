@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
-#include <set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,6 +11,7 @@
 #include "engine/io/Content.h"
 #include "engine/io/ContentFile.h"
 #include "engine/io/ContentLimits.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/ObjectPaths.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -24,21 +24,67 @@ using Json = nlohmann::json;
 // Where a piece of JSON came from: its file, and the root that its references are relative to
 // (an instance's root inside a template; none for the scene file itself).
 struct Origin {
-    std::string file;
+    std::string_view file;  // the label given, or a key of the loader's templates: both outlive it
     SceneObject* refRoot = nullptr;
+};
+
+// "object 'Parent/Name'" for messages, made only when one is needed: a scene has thousands
+// of objects, and none of their paths changes while the object is being built.
+class Where {
+public:
+    Where(std::string text) : _text(std::move(text)), _made(true) {}
+    Where(const SceneObject* parent, const Json& j) : _parent(parent), _object(&j) {}
+    operator const std::string&() const {
+        if (!_made) {
+            const Json& j = *_object;
+            const std::string name = j.is_object() && j.contains("name") && j["name"].is_string()
+                                         ? j["name"].get<std::string>()
+                                         : std::string("?");
+            _text = "object '" + (_parent ? _parent->Path() + "/" : std::string()) + name + "'";
+            _made = true;
+        }
+        return _text;
+    }
+    std::string operator+(std::string_view more) const {
+        return static_cast<const std::string&>(*this) + std::string(more);
+    }
+
+private:
+    const SceneObject* _parent = nullptr;
+    const Json* _object = nullptr;
+    mutable std::string _text;
+    mutable bool _made = false;
 };
 
 struct PendingFields {
     Component* component;
+    const TypeInfo* info;
     const Json* values;
     Origin origin;
 };
 
-const std::set<std::string> ObjectKeys = {"name",     "active",   "layer",      "position",
-                                          "rotation", "scale",    "components", "children",
-                                          "template", "overrides"};
-const std::set<std::string> OverrideKeys = {"name",     "active", "layer",     "position",
-                                            "rotation", "scale",  "components"};
+// The keys of an object, found in one pass over it; an override takes the first seven.
+enum Key {
+    Name,
+    Active,
+    Layer,
+    Position,
+    Rotation,
+    Scale,
+    Components,
+    Children,
+    Template,
+    Overrides
+};
+constexpr std::string_view KeyNames[] = {"name",     "active",   "layer",      "position",
+                                         "rotation", "scale",    "components", "children",
+                                         "template", "overrides"};
+constexpr std::size_t ObjectKeyCount = 10, OverrideKeyCount = 7;
+
+struct Keys {
+    const Json* values[ObjectKeyCount] = {};
+    const Json* operator[](Key key) const { return values[key]; }
+};
 
 constexpr std::string_view FileKind = "scene and template files";
 
@@ -46,7 +92,7 @@ constexpr std::string_view FileKind = "scene and template files";
 // range error rather than a syntax error.
 Json ParseJson(std::string_view text, const std::string& file) {
     try {
-        return Json::parse(text);
+        return ParseJsonText(text);
     } catch (const Json::exception& e) {
         throw SceneLoadError(file + ": bad JSON: " + e.what());
     }
@@ -55,6 +101,11 @@ Json ParseJson(std::string_view text, const std::string& file) {
 class Loader final : public FieldReader {
 public:
     Loader(Scene& scene) : _scene(scene) {}
+    ~Loader() {
+        for (auto& [file, document] : _templates) ReleaseJson(document);
+    }
+    Loader(const Loader&) = delete;
+    Loader& operator=(const Loader&) = delete;
 
     void LoadRoot(const Json& document, const std::string& file) {
         if (!document.is_object() || !document.contains("objects") ||
@@ -83,17 +134,11 @@ public:
     }
 
 private:
-    [[noreturn]] static void Fail(const Origin& origin, const std::string& where,
+    [[noreturn]] static void Fail(const Origin& origin, const Where& where,
                                   const std::string& what) {
-        throw SceneLoadError(origin.file + ": " + where + ": " + what);
+        throw SceneLoadError(std::string(origin.file) + ": " +
+                             static_cast<const std::string&>(where) + ": " + what);
     }
-    static std::string ObjectWhere(const SceneObject* parent, const Json& j) {
-        std::string name = j.is_object() && j.contains("name") && j["name"].is_string()
-                               ? j["name"].get<std::string>()
-                               : std::string("?");
-        return "object '" + (parent ? parent->Path() + "/" : std::string()) + name + "'";
-    }
-
     // A template's root takes that template's file as its references' root (templateRoot).
     // `depth` is the object's level: 1 for the scene's roots.
     SceneObject& Build(const Json& j, SceneObject* parent, Origin origin, bool templateRoot,
@@ -101,43 +146,54 @@ private:
         if (!j.is_object())
             Fail(origin, parent ? "object under '" + parent->Path() + "'" : "top level",
                  "expected an object, got " + JsonKindName(j));
-        const std::string where = ObjectWhere(parent, j);
+        const Where where(parent, j);
         if (depth > Limits::ObjectDepth)
             Fail(origin, where,
                  "objects nested more than " + std::to_string(Limits::ObjectDepth) +
                      " deep, past the limit of nesting (templates included)");
-        for (const auto& [key, value] : j.items())
-            if (!ObjectKeys.count(key)) Fail(origin, where, "unknown key \"" + key + "\"");
-        if (j.contains("template"))
-            return BuildInstance(j, parent, origin, where, templateRoot, depth);
-        if (j.contains("overrides"))
-            Fail(origin, where, "\"overrides\" belongs to template instances");
+        const Keys keys = Gather(j, ObjectKeyCount, origin, where);
+        if (keys[Template]) return BuildInstance(keys, parent, origin, where, templateRoot, depth);
+        if (keys[Overrides]) Fail(origin, where, "\"overrides\" belongs to template instances");
 
         if (_scene.ObjectCount() >= Limits::SceneObjects)
             Fail(origin, where,
                  "more than " + std::to_string(Limits::SceneObjects) +
                      " objects, past the limit of objects per scene (templates expanded)");
-        SceneObject& object = _scene.CreateObject(ReadName(j, origin, where), parent);
+        SceneObject& object = _scene.CreateObject(ReadName(keys, origin, where), parent);
         if (templateRoot) origin.refRoot = &object;
-        ApplyPlacement(object, j, origin, where);
-        if (j.contains("components")) {
-            const Json& list = j["components"];
+        ApplyPlacement(object, keys, origin, where);
+        if (keys[Components]) {
+            const Json& list = *keys[Components];
             if (!list.is_array())
                 Fail(origin, where, "\"components\": expected a list, got " + JsonKindName(list));
             for (const Json& c : list) AddComponent(object, c, origin);
         }
-        BuildChildren(object, j, origin, where, depth);
+        BuildChildren(object, keys, origin, where, depth);
         return object;
     }
 
-    SceneObject& BuildInstance(const Json& j, SceneObject* parent, Origin origin,
-                               const std::string& where, bool templateRoot, int depth) {
-        if (!j["template"].is_string())
+    // The keys of an object, refusing any past the first `allowed` of KeyNames.
+    static Keys Gather(const Json& j, std::size_t allowed, const Origin& origin,
+                       const Where& where) {
+        Keys keys;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            std::size_t k = 0;
+            while (k < allowed && KeyNames[k] != key) ++k;
+            if (k == allowed) Fail(origin, where, "unknown key \"" + key + "\"");
+            keys.values[k] = &*it;
+        }
+        return keys;
+    }
+
+    SceneObject& BuildInstance(const Keys& keys, SceneObject* parent, Origin origin,
+                               const Where& where, bool templateRoot, int depth) {
+        if (!keys[Template]->is_string())
             Fail(origin, where,
-                 "\"template\": expected a name, got " + JsonKindName(j["template"]));
-        if (j.contains("components"))
+                 "\"template\": expected a name, got " + JsonKindName(*keys[Template]));
+        if (keys[Components])
             Fail(origin, where, "add components through \"overrides\" of the template");
-        const std::string name = j["template"].get<std::string>();
+        const std::string name = keys[Template]->get<std::string>();
         if (!IsContentName(name, true)) Fail(origin, where, "bad template name \"" + name + "\"");
         for (const std::string& open : _templateStack)
             if (open == name) {
@@ -150,35 +206,37 @@ private:
                  "templates instanced inside templates more than " +
                      std::to_string(Limits::TemplateDepth) + " deep, past the limit");
         const std::string file = Content::PathOf("templates/" + name + ".json").string();
-        const Json& document = TemplateDocument(file, origin, where);
+        const auto& [path, document] = TemplateDocument(file, origin, where);
 
         _templateStack.push_back(name);
-        SceneObject& root = Build(document, parent, Origin{file, nullptr}, true, depth);
+        SceneObject& root = Build(document, parent, Origin{path, nullptr}, true, depth);
         _templateStack.pop_back();
         if (templateRoot) origin.refRoot = &root;  // a template whose root is an instance
 
-        if (j.contains("name")) root.name = ReadName(j, origin, where);
-        ApplyPlacement(root, j, origin, where);
-        if (j.contains("overrides")) ApplyOverrides(root, j["overrides"], origin, where);
-        BuildChildren(root, j, origin, where, depth);
+        if (keys[Name]) root.name = ReadName(keys, origin, where);
+        ApplyPlacement(root, keys, origin, where);
+        if (keys[Overrides]) ApplyOverrides(root, *keys[Overrides], origin, where);
+        BuildChildren(root, keys, origin, where, depth);
         return root;
     }
 
-    const Json& TemplateDocument(const std::string& file, const Origin& origin,
-                                 const std::string& where) {
+    // The file's name and its document, read once per load.
+    const std::pair<const std::string, Json>& TemplateDocument(const std::string& file,
+                                                               const Origin& origin,
+                                                               const Where& where) {
         auto it = _templates.find(file);
-        if (it != _templates.end()) return it->second;
+        if (it != _templates.end()) return *it;
         std::string text;
         try {
             text = ReadContentFile(file, Limits::ContentFileBytes, FileKind);
         } catch (const ContentFileError& e) {
             Fail(origin, where, "template file " + file + " cannot be opened (" + e.Reason() + ")");
         }
-        return _templates.emplace(file, ParseJson(text, file)).first->second;
+        return *_templates.emplace(file, ParseJson(text, file)).first;
     }
 
     void ApplyOverrides(SceneObject& root, const Json& overrides, const Origin& origin,
-                        const std::string& where) {
+                        const Where& where) {
         if (!overrides.is_object())
             Fail(origin, where, "\"overrides\": expected an object of paths");
         // Paths name objects as the template names them: every target is found before any
@@ -205,12 +263,11 @@ private:
             SceneObject* target = targets[index++];
             if (!values.is_object())
                 Fail(origin, at, "expected an object, got " + JsonKindName(values));
-            for (const auto& [key, value] : values.items())
-                if (!OverrideKeys.count(key)) Fail(origin, at, "unknown key \"" + key + "\"");
-            if (values.contains("name")) target->name = ReadName(values, origin, at);
-            ApplyPlacement(*target, values, origin, at);
-            if (!values.contains("components")) continue;
-            const Json& components = values["components"];
+            const Keys keys = Gather(values, OverrideKeyCount, origin, at);
+            if (keys[Name]) target->name = ReadName(keys, origin, at);
+            ApplyPlacement(*target, keys, origin, at);
+            if (!keys[Components]) continue;
+            const Json& components = *keys[Components];
             if (!components.is_object())
                 Fail(origin, at, "\"components\": expected an object of type names");
             for (const auto& [type, fields] : components.items()) {
@@ -218,43 +275,43 @@ private:
                 if (!c) Fail(origin, at, "the object has no component " + type);
                 if (!fields.is_object())
                     Fail(origin, at + ", component " + type, "expected an object of fields");
-                _pending.push_back({c, &fields, origin});
+                _pending.push_back({c, TypeRegistry::Instance().TypeOf(*c), &fields, origin});
             }
         }
     }
 
-    void BuildChildren(SceneObject& object, const Json& j, const Origin& origin,
-                       const std::string& where, int depth) {
-        if (!j.contains("children")) return;
-        const Json& children = j["children"];
+    void BuildChildren(SceneObject& object, const Keys& keys, const Origin& origin,
+                       const Where& where, int depth) {
+        if (!keys[Children]) return;
+        const Json& children = *keys[Children];
         if (!children.is_array())
             Fail(origin, where, "\"children\": expected a list, got " + JsonKindName(children));
         for (const Json& child : children) Build(child, &object, origin, false, depth + 1);
     }
 
-    static std::string ReadName(const Json& j, const Origin& origin, const std::string& where) {
-        if (!j.contains("name")) Fail(origin, where, "an object needs a \"name\"");
-        if (!j["name"].is_string())
-            Fail(origin, where, "\"name\": expected a text, got " + JsonKindName(j["name"]));
-        return j["name"].get<std::string>();
+    static std::string ReadName(const Keys& keys, const Origin& origin, const Where& where) {
+        if (!keys[Name]) Fail(origin, where, "an object needs a \"name\"");
+        if (!keys[Name]->is_string())
+            Fail(origin, where, "\"name\": expected a text, got " + JsonKindName(*keys[Name]));
+        return keys[Name]->get<std::string>();
     }
 
-    void ApplyPlacement(SceneObject& object, const Json& j, const Origin& origin,
-                        const std::string& where) {
+    void ApplyPlacement(SceneObject& object, const Keys& keys, const Origin& origin,
+                        const Where& where) {
         FieldReader& self = *this;
-        auto read = [&](const char* key, auto& out) {
-            if (!j.contains(key)) return false;
+        auto read = [&](Key key, auto& out) {
+            if (!keys[key]) return false;
             try {
-                FieldCodec<std::decay_t<decltype(out)>>::Read(j[key], out, self);
+                FieldCodec<std::decay_t<decltype(out)>>::Read(*keys[key], out, self);
             } catch (const FieldError& e) {
-                Fail(origin, where, std::string("\"") + key + "\": " + e.what());
+                Fail(origin, where, "\"" + std::string(KeyNames[key]) + "\": " + e.what());
             }
             return true;
         };
         bool active = true;
-        if (read("active", active)) object.SetActive(active);
+        if (read(Active, active)) object.SetActive(active);
         int layer = 0;
-        if (read("layer", layer)) {
+        if (read(Layer, layer)) {
             // Cameras and ray casts test layers as bits of a 32-bit mask.
             if (layer < 0 || layer > 31)
                 Fail(origin, where,
@@ -263,17 +320,18 @@ private:
         }
         glm::vec3 v(0.0f);
         Transform& t = object.GetTransform();
-        if (read("position", v)) t.SetLocalPosition(v);
-        if (read("rotation", v)) t.SetLocalEulerAngles(v);
-        if (read("scale", v)) t.SetLocalScale(v);
+        if (read(Position, v)) t.SetLocalPosition(v);
+        if (read(Rotation, v)) t.SetLocalEulerAngles(v);
+        if (read(Scale, v)) t.SetLocalScale(v);
     }
 
     void AddComponent(SceneObject& object, const Json& c, const Origin& origin) {
         // Paths are made only for messages: a scene has thousands of components.
         const auto where = [&] { return "object '" + object.Path() + "'"; };
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        const auto typeKey = c.is_object() ? c.find("type") : c.end();
+        if (typeKey == c.end() || !typeKey->is_string())
             Fail(origin, where(), "a component needs {\"type\": NAME, ...}");
-        const std::string type = c["type"].get<std::string>();
+        const std::string& type = typeKey->get_ref<const std::string&>();
         const TypeInfo* info = TypeRegistry::Instance().Find(type);
         if (!info) Fail(origin, where(), "unknown component type " + type);
         if (!info->create)
@@ -283,19 +341,19 @@ private:
                  "more than " + std::to_string(Limits::SceneComponents) +
                      " components, past the limit of components per scene (templates expanded)");
         Component& component = object.AddComponent(info->create());
-        if (c.contains("enabled")) {
-            if (!c["enabled"].is_boolean())
+        if (const auto enabled = c.find("enabled"); enabled != c.end()) {
+            if (!enabled->is_boolean())
                 Fail(origin, where() + ", component " + type,
                      "\"enabled\": expected true or false");
-            component.SetEnabled(c["enabled"].get<bool>());
+            component.SetEnabled(enabled->get<bool>());
         }
-        _pending.push_back({&component, &c, origin});
+        _pending.push_back({&component, info, &c, origin});
     }
 
     void ApplyFields() {
         for (const PendingFields& p : _pending) {
             Component& c = *p.component;
-            const TypeInfo* info = TypeRegistry::Instance().TypeOf(c);
+            const TypeInfo* info = p.info;
             const auto where = [&] {
                 return "object '" + c.Owner().Path() + "', component " + c.TypeName();
             };
@@ -315,7 +373,7 @@ private:
         }
         _resolveRoot = nullptr;
         for (const PendingFields& p : _pending) {
-            const TypeInfo* info = TypeRegistry::Instance().TypeOf(*p.component);
+            const TypeInfo* info = p.info;
             if (!info || !info->check) continue;
             if (const std::string problem = info->check(*p.component); !problem.empty())
                 Log::Warning("{}: object '{}', component {}: {}", Printable(p.origin.file),
@@ -342,11 +400,12 @@ std::unique_ptr<Scene> SceneLoader::StageText(World& world, std::string_view tex
     if (text.size() > Limits::ContentFileBytes)
         throw SceneLoadError(label + ": " + std::to_string(text.size()) +
                              " bytes, past the limit for " + std::string(FileKind));
-    const Json document = ParseJson(text, label);
+    Json document = ParseJson(text, label);
     std::unique_ptr<Scene> scene =
         world.NewStagingScene(std::filesystem::path(label).stem().string());
     Loader loader(*scene);
     loader.LoadRoot(document, label);  // on a throw, the staging scene goes with its objects
+    ReleaseJson(document);
     return scene;
 }
 

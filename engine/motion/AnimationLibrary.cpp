@@ -7,6 +7,7 @@
 #include "engine/io/Content.h"
 #include "engine/io/ContentFile.h"
 #include "engine/io/ContentLimits.h"
+#include "engine/io/JsonText.h"
 
 namespace Engine {
 
@@ -51,13 +52,15 @@ template <class Read>
 auto Parse(std::string_view text, const std::filesystem::path& file, Read&& read) {
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(text);
+        json = ParseJsonText(text);
     } catch (const nlohmann::json::exception& e) {
         // Syntax errors, and numbers too large for a double (1e999).
         throw AnimationFileError(file.string() + ": not valid JSON: " + e.what());
     }
     try {
-        return read(json, file.stem().stem().string());
+        auto value = read(json, file.stem().stem().string());
+        ReleaseJson(json);
+        return value;
     } catch (const AnimationFileError&) {
         throw;  // names its own file already
     } catch (const std::exception& e) {

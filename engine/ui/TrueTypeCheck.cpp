@@ -230,8 +230,13 @@ private:
     void CheckLocations(const Span& loca, const Span& glyf, int format) {
         const Offset step = format == 0 ? 2 : 4;
         loca.Need(0, step * (Offset(_glyphCount) + 1), "an entry per glyph");
+        // Every entry is inside, as checked just now: read without checking each again (a
+        // font has thousands, and the check runs at start-up).
+        const std::uint8_t* entries = loca.Bytes();
         const auto location = [&](Offset i) -> Offset {
-            return format == 0 ? Offset(loca.U16(i * 2)) * 2 : Offset(loca.U32(i * 4));
+            const std::uint8_t* p = entries + i * step;
+            return format == 0 ? (Offset(p[0]) << 8 | p[1]) * 2
+                               : Offset(p[0]) << 24 | Offset(p[1]) << 16 | Offset(p[2]) << 8 | p[3];
         };
         _glyphs.resize(_glyphCount);
         for (int g = 0; g < _glyphCount; ++g) {

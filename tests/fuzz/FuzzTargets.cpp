@@ -7,7 +7,7 @@
 namespace Fuzz {
 
 std::span<const Target> Targets() {
-    static constexpr std::array<Target, 9> targets = {{
+    static constexpr std::array<Target, 10> targets = {{
         {"scene_loader", &SceneLoader},
         {"animation_file", &AnimationFile},
         {"animation_curve", &AnimationCurve},
@@ -17,6 +17,7 @@ std::span<const Target> Targets() {
         {"rich_text", &RichText},
         {"font", &Font},
         {"image", &Image},
+        {"json_text", &JsonText},
     }};
     return targets;
 }

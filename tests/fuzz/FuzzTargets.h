@@ -32,6 +32,7 @@ int PreferenceStore(const std::uint8_t* data, std::size_t size);
 int RichText(const std::uint8_t* data, std::size_t size);
 int Font(const std::uint8_t* data, std::size_t size);
 int Image(const std::uint8_t* data, std::size_t size);
+int JsonText(const std::uint8_t* data, std::size_t size);
 
 std::span<const Target> Targets();
 
