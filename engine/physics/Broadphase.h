@@ -42,6 +42,8 @@ public:
     void Update(const std::vector<Proxy>& proxies, F&& onCandidate);
 
     int Axis() const { return _axis; }
+    // Room for this many proxies, so that sorting them from scratch allocates nothing.
+    void Reserve(std::size_t proxies);
 
 private:
     void Prepare(const std::vector<Proxy>& proxies);
@@ -63,7 +65,8 @@ private:
     std::vector<std::uint8_t> _moved;     // per proxy: reported moved since the last Update
     std::vector<std::uint8_t> _listed;    // per proxy: finite at the last sort, so in a list
     std::vector<std::uint32_t> _movedList;
-    float _longestStatic = 0.0f;  // longest extent of a static along the axis
+    std::vector<float> _lows, _highs;  // scratch of choosing the axis
+    float _longestStatic = 0.0f;       // longest extent of a static along the axis
     int _axis = 0;
     bool _valid = false;
 };

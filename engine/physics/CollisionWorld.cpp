@@ -70,16 +70,25 @@ CollisionWorld::~CollisionWorld() {
 
 void CollisionWorld::Add(Collider& collider) {
     if (collider._slot != Collider::NotListed) return;
+    // Room for every collider there is: one joining mid-game then allocates nothing.
+    if (_colliders.size() == _colliders.capacity())
+        Reserve(std::max(_colliders.size() + 1, Collider::LiveCount()));
     collider._slot = _colliders.size();
     _colliders.push_back(&collider);
     collider.Refresh(_bodyEpoch);
     _proxies.push_back(
         {collider._bounds, collider._bodyKey, collider.Owner().GetHandle(), collider.isTrigger});
     // Listed at once, so that fields set right after joining are read at the next sync.
-    _moved.Reserve(_colliders.size());
-    _taken.reserve(_colliders.size());
     collider.Start(collider.GetTransform(), _moved);
     _broadphase.Invalidate();
+}
+
+void CollisionWorld::Reserve(std::size_t colliders) {
+    _colliders.reserve(colliders);
+    _proxies.reserve(colliders);
+    _moved.Reserve(colliders);
+    _taken.reserve(colliders);
+    _broadphase.Reserve(colliders);
 }
 
 void CollisionWorld::Remove(Collider& collider) {

@@ -70,6 +70,7 @@ public:
 
 private:
     void Update(Collider& collider);
+    void Reserve(std::size_t colliders);
 
     std::vector<Collider*> _colliders;
     std::vector<Broadphase::Proxy> _proxies;  // same slots as _colliders
