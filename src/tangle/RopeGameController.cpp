@@ -14,6 +14,7 @@
 #include "engine/trace/Trace.h"
 #include "src/game/GameData.h"
 #include "src/tangle/LevelLayouts.h"
+#include "src/tangle/RopeRenderer.h"
 #include "src/ui/AudioManager.h"
 
 namespace Game {
@@ -43,6 +44,13 @@ std::optional<glm::vec3> OnPlane(const Engine::Ray& ray, glm::vec3 point, glm::v
 
 bool RopeGameController::IsSlot(const Engine::SceneObject& object) {
     return Contains(object.name, "Cube");
+}
+
+void RopeGameController::Awake() {
+    // The ropes a later level shows wait hidden: their segments are made now, not mid-race.
+    for (const auto& rope : ropeList)
+        if (Engine::SceneObject* object = rope.TryGet())
+            if (auto* renderer = object->GetComponent<RopeRenderer>()) renderer->Prepare();
 }
 
 void RopeGameController::Start() {
