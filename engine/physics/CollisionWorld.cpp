@@ -33,21 +33,12 @@ bool RayMayHit(const Aabb& box, glm::vec3 origin, glm::vec3 inverse, float maxDi
     return true;
 }
 
-std::uint64_t Key(Handle h) {
-    return (std::uint64_t{h.index} << 32) | h.generation;
-}
-
 }  // namespace
 
 // --- pairs ----------------------------------------------------------------------------------
 
 ColliderPair ColliderPair::Of(Handle a, Handle b) {
     return Key(a) < Key(b) ? ColliderPair{a, b} : ColliderPair{b, a};
-}
-
-bool operator<(const ColliderPair& l, const ColliderPair& r) {
-    if (l.first != r.first) return Key(l.first) < Key(r.first);
-    return Key(l.second) < Key(r.second);
 }
 
 // --- membership -----------------------------------------------------------------------------

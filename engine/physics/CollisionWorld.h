@@ -27,7 +27,15 @@ struct ColliderPair {
 
     static ColliderPair Of(Handle a, Handle b);
     friend bool operator==(const ColliderPair&, const ColliderPair&) = default;
-    friend bool operator<(const ColliderPair& l, const ColliderPair& r);
+    // By handle (index, then generation), first sides first; inline, as the pairs of every
+    // step are sorted with it.
+    friend bool operator<(const ColliderPair& l, const ColliderPair& r) {
+        if (l.first != r.first) return Key(l.first) < Key(r.first);
+        return Key(l.second) < Key(r.second);
+    }
+
+private:
+    static std::uint64_t Key(Handle h) { return (std::uint64_t{h.index} << 32) | h.generation; }
 };
 
 class CollisionWorld {
