@@ -82,6 +82,10 @@ private:
 
     std::vector<Collider*> _colliders;
     std::vector<Broadphase::Proxy> _proxies;  // same slots as _colliders
+    // Same slots: changed since the last FindTriggerPairs (or new), so its pairs are tested.
+    std::vector<std::uint8_t> _changed;
+    std::vector<ColliderPair> _lastPairs;  // what the last FindTriggerPairs found, sorted
+    bool _lastPairsValid = false;          // false after any collider joined or left
     Broadphase _broadphase;
     MovedList _moved;                     // colliders whose chain moved, or just joined
     std::vector<TransformWatch*> _taken;  // scratch of Sync
