@@ -17,11 +17,11 @@
 #include "support/BenchGame.h"
 #include "support/CountAllocations.h"
 #include "support/SteadyRace.h"
+#include "support/WholeRace.h"
 
 namespace {
 
 using namespace Engine;
-using Game::GameData;
 using TestSupport::RaceDriver;
 using Game = BenchSupport::BenchGame;
 
@@ -57,19 +57,7 @@ void WholeRace(benchmark::State& state) {
         game = std::make_unique<Game>();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        RaceDriver& d = game->driver;
-        bool ok = d.RunUntil([] { return GameData::GameSubState == GameData::SubStateRacing; }, 20);
-        for (int b = 0; ok && b < 5; ++b)
-            ok = d.RunUntil([] { return RaceDriver::Stopped(RaceDriver::Player); }, 30) &&
-                 d.RunUntil([] { return RaceDriver::Puzzle().IsEnabled(); }, 3) && d.SolveBoard() &&
-                 d.RunUntil([] { return !RaceDriver::Stopped(RaceDriver::Player); }, 4);
-        ok = ok &&
-             d.RunUntil([] { return GameData::GameSubState == GameData::SubStatePlayerGoal; }, 30);
-        if (ok) {
-            d.RunFor(2.0);  // the rows enter
-            d.ConfirmResult();
-        }
-        ok = ok && d.RunUntil([] { return GameData::GameState == GameData::StateRaceLive; }, 5);
+        const bool ok = BenchSupport::PlayWholeRace(*game);
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!ok) {
@@ -79,7 +67,7 @@ void WholeRace(benchmark::State& state) {
         const double simulated = RaceDriver::Now();
         state.counters["simulated_s"] = simulated;
         state.counters["ms_per_simulated_min"] = wall * 1000.0 / (simulated / 60.0);
-        state.counters["taps"] = d.Taps();
+        state.counters["taps"] = game->driver.Taps();
         state.counters["worst_frame_allocs"] = static_cast<double>(game->WorstFrameAllocations());
         state.counters["worst_frame"] = static_cast<double>(game->WorstFrame());
     }

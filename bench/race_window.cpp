@@ -4,13 +4,15 @@
 // The race is played to the running phase first; every 60 frames the runners are put back
 // (untimed) before they reach the first boards, as in bench_race's steady frame.
 //
-//   bench_race_window [--frames N] [--samples N] [--music]
+//   bench_race_window [--frames N] [--samples N] [--music] [--whole-race]
 //
 // --samples: the anti-aliasing wanted (samples per pixel, 1 for none; default the renderer's).
 // --music: sound on the default OpenAL device (ALSOFT_DRIVERS=null gives one without a sound
 // card), so the race's music streams as it plays; otherwise on the null output.
 // Prints milliseconds per frame (median, quartiles, max), processor milliseconds per frame,
-// the renderer's own figures and the anti-aliasing it drew with. Needs a display (DISPLAY, e.g.
+// the renderer's own figures and the anti-aliasing it drew with. --whole-race plays a whole
+// race instead (as bench_race's WholeRace does headless) and prints the heap allocations of
+// its worst frame after the first, and which frame that was. Needs a display (DISPLAY, e.g.
 // under xvfb-run with SDL_VIDEODRIVER=x11) or SDL's off-screen driver, which is used when DISPLAY
 // is unset.
 #include <sys/resource.h>
@@ -26,6 +28,7 @@
 #include "engine/backends/openal/OpenAlAudio.h"
 #include "engine/render/Renderer.h"
 #include "support/BenchGame.h"
+#include "support/WholeRace.h"
 
 namespace {
 
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
     long frames = 300;
     int samples = 0;
     bool music = false;
+    bool wholeRace = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
@@ -57,8 +61,11 @@ int main(int argc, char** argv) {
             samples = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
         } else if (arg == "--music") {
             music = true;
+        } else if (arg == "--whole-race") {
+            wholeRace = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--frames N] [--samples N] [--music]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--frames N] [--samples N] [--music] [--whole-race]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -82,6 +89,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (samples > 0) game->shell->GetRenderer().SetAntiAliasing(samples);
+    if (wholeRace) {
+        HeapCounter::SetCounting(true);
+        const bool ok = BenchSupport::PlayWholeRace(*game);
+        HeapCounter::SetCounting(false);
+        if (!ok) {
+            std::fprintf(stderr, "the driver could not play the race to the second start\n");
+            return 1;
+        }
+        std::printf("worst_frame_allocs=%llu worst_frame=%llu simulated_s=%.1f\n",
+                    static_cast<unsigned long long>(game->WorstFrameAllocations()),
+                    static_cast<unsigned long long>(game->WorstFrame()), RaceDriver::Now());
+        return 0;
+    }
     using Game::GameData;
     if (!game->driver.RunUntil([] { return GameData::GameSubState == GameData::SubStateRacing; },
                                20)) {

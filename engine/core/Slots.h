@@ -51,6 +51,11 @@ public:
     }
     // The slot may be handed out again (its record stays until then).
     void Free(std::uint32_t index) { _free.push_back(index); }
+    // Room for this many slots, so that taking and freeing them allocates nothing.
+    void Reserve(std::size_t slots) {
+        _records.reserve(slots + 1);
+        _free.reserve(slots);
+    }
 
     // Whether the index names a slot of the table (0, reserved, never does).
     bool Contains(std::uint32_t index) const { return index != 0 && index < _records.size(); }

@@ -85,11 +85,21 @@ bool LocalPoint(const glm::mat4& m, glm::vec3 world, glm::vec3& local) {
 
 // --- Euler angles ---------------------------------------------------------------------------
 
+namespace {
+// What glm::angleAxis gives, bit for bit, without the sine and cosine of a zero angle (most
+// animated rotations turn about one axis): sin(±0) is ±0 and cos(±0) is 1.
+glm::quat AxisTurn(float radians, glm::vec3 axis) {
+    const float half = radians * 0.5f;
+    if (half == 0.0f) return {1.0f, axis * half};
+    return {std::cos(half), axis * std::sin(half)};
+}
+}  // namespace
+
 glm::quat EulerToQuat(glm::vec3 degrees) {
     const glm::vec3 r = glm::radians(degrees);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat qx = AxisTurn(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = AxisTurn(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = AxisTurn(r.z, glm::vec3(0, 0, 1));
     return qy * qx * qz;  // z is applied first, then x, then y
 }
 

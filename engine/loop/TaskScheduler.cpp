@@ -64,6 +64,13 @@ void HandleAwaiter::await_suspend(std::coroutine_handle<TaskPromise> h) {
 
 // --- scheduler ----------------------------------------------------------------------------
 
+TaskScheduler::TaskScheduler(const TimeState& clock) : _clock(clock) {
+    // Room for more tasks at once than a scene runs: a task started mid-game allocates nothing.
+    constexpr std::size_t Room = 64;
+    _records.Reserve(Room);
+    _order.reserve(Room);
+}
+
 TaskScheduler::~TaskScheduler() {
     for (auto& r : _records)
         if (r.alive && r.coroutine) r.coroutine.destroy();

@@ -19,7 +19,7 @@ class Behaviour;
 class TaskScheduler {
 public:
     // Waits compare against this clock, which the frame loop keeps current.
-    explicit TaskScheduler(const TimeState& clock) : _clock(clock) {}
+    explicit TaskScheduler(const TimeState& clock);
     ~TaskScheduler();
 
     // Starts a task owned by a behaviour and runs it up to its first wait.

@@ -7,8 +7,8 @@ namespace {
 // candidates left to test on the other two. Bodies spend their time at statics (a runner
 // stops at its board), so the count is of statics against statics, plus the bodies against
 // the statics where they stand now. Made again whenever the lists are sorted from scratch.
-int QuietestAxis(const std::vector<Broadphase::Proxy>& proxies) {
-    std::vector<float> lows, highs;
+int QuietestAxis(const std::vector<Broadphase::Proxy>& proxies, std::vector<float>& lows,
+                 std::vector<float>& highs) {
     double best = -1.0;
     int bestAxis = 0;
     for (int axis = 0; axis < 3; ++axis) {
@@ -42,6 +42,14 @@ int QuietestAxis(const std::vector<Broadphase::Proxy>& proxies) {
 
 }  // namespace
 
+void Broadphase::Reserve(std::size_t proxies) {
+    for (auto* list : {&_bodies, &_statics, &_hint, &_movedList}) list->reserve(proxies);
+    for (auto* list : {&_staticLows, &_sortedLow, &_lows, &_highs}) list->reserve(proxies);
+    _staticBoxes.reserve(proxies);
+    _moved.reserve(proxies);
+    _listed.reserve(proxies);
+}
+
 void Broadphase::Moved(std::uint32_t proxy) {
     if (!_valid) return;  // the next Update sorts everything anyway
     if (proxy >= _moved.size()) {
@@ -72,7 +80,7 @@ void Broadphase::Prepare(const std::vector<Proxy>& proxies) {
 }
 
 void Broadphase::Rebuild(const std::vector<Proxy>& proxies) {
-    _axis = QuietestAxis(proxies);
+    _axis = QuietestAxis(proxies, _lows, _highs);
     _bodies.clear();
     _statics.clear();
     _listed.resize(proxies.size());

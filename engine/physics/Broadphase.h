@@ -42,8 +42,12 @@ public:
     void Update(const std::vector<Proxy>& proxies, F&& onCandidate);
 
     int Axis() const { return _axis; }
+    // Room for this many proxies, so that sorting them from scratch allocates nothing.
+    void Reserve(std::size_t proxies);
 
 private:
+    template <int axis, class F>
+    void Sweep(const std::vector<Proxy>& proxies, F& onCandidate);
     void Prepare(const std::vector<Proxy>& proxies);
     void Rebuild(const std::vector<Proxy>& proxies);
     void SortBodies(const std::vector<Proxy>& proxies);
@@ -63,7 +67,8 @@ private:
     std::vector<std::uint8_t> _moved;     // per proxy: reported moved since the last Update
     std::vector<std::uint8_t> _listed;    // per proxy: finite at the last sort, so in a list
     std::vector<std::uint32_t> _movedList;
-    float _longestStatic = 0.0f;  // longest extent of a static along the axis
+    std::vector<float> _lows, _highs;  // scratch of choosing the axis
+    float _longestStatic = 0.0f;       // longest extent of a static along the axis
     int _axis = 0;
     bool _valid = false;
 };
@@ -71,7 +76,23 @@ private:
 template <class F>
 void Broadphase::Update(const std::vector<Proxy>& proxies, F&& onCandidate) {
     Prepare(proxies);
-    const int axis = _axis, o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
+    // The axis as a constant: the bounds are then read at fixed offsets in the inner loops.
+    switch (_axis) {
+        case 0:
+            Sweep<0>(proxies, onCandidate);
+            break;
+        case 1:
+            Sweep<1>(proxies, onCandidate);
+            break;
+        default:
+            Sweep<2>(proxies, onCandidate);
+            break;
+    }
+}
+
+template <int axis, class F>
+void Broadphase::Sweep(const std::vector<Proxy>& proxies, F& onCandidate) {
+    constexpr int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
     auto check = [&](std::uint32_t i, std::uint32_t j) {
         const Proxy& a = proxies[i];
         const Proxy& b = proxies[j];

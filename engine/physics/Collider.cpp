@@ -14,6 +14,8 @@ namespace {
 // zero scale up the chain made flat.
 constexpr float Flat = 1e-5f;
 
+std::size_t g_liveColliders = 0;
+
 glm::vec3 WorldPoint(const glm::mat4& m, glm::vec3 local) {
     return glm::vec3(m * glm::vec4(local, 1.0f));
 }
@@ -22,7 +24,16 @@ glm::vec3 WorldPoint(const glm::mat4& m, glm::vec3 local) {
 
 // --- membership -----------------------------------------------------------------------------
 
+Collider::Collider() {
+    ++g_liveColliders;
+}
+
+std::size_t Collider::LiveCount() {
+    return g_liveColliders;
+}
+
 Collider::~Collider() {
+    --g_liveColliders;
     if (CollisionWorld* world = CollisionWorld::TryCurrent()) world->Remove(*this);
 }
 

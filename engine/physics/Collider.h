@@ -38,7 +38,10 @@ public:
     glm::vec3 center{0.0f};  // local space
     bool isTrigger = false;  // a trigger volume: reports entry and exit, blocks nothing
 
+    Collider();
     ~Collider() override;
+    // Colliders in existence, in any world, listed or not.
+    static std::size_t LiveCount();
 
     virtual ShapeKind Kind() const = 0;
 

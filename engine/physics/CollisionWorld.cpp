@@ -33,21 +33,12 @@ bool RayMayHit(const Aabb& box, glm::vec3 origin, glm::vec3 inverse, float maxDi
     return true;
 }
 
-std::uint64_t Key(Handle h) {
-    return (std::uint64_t{h.index} << 32) | h.generation;
-}
-
 }  // namespace
 
 // --- pairs ----------------------------------------------------------------------------------
 
 ColliderPair ColliderPair::Of(Handle a, Handle b) {
     return Key(a) < Key(b) ? ColliderPair{a, b} : ColliderPair{b, a};
-}
-
-bool operator<(const ColliderPair& l, const ColliderPair& r) {
-    if (l.first != r.first) return Key(l.first) < Key(r.first);
-    return Key(l.second) < Key(r.second);
 }
 
 // --- membership -----------------------------------------------------------------------------
@@ -70,16 +61,29 @@ CollisionWorld::~CollisionWorld() {
 
 void CollisionWorld::Add(Collider& collider) {
     if (collider._slot != Collider::NotListed) return;
+    // Room for every collider there is: one joining mid-game then allocates nothing.
+    if (_colliders.size() == _colliders.capacity())
+        Reserve(std::max(_colliders.size() + 1, Collider::LiveCount()));
     collider._slot = _colliders.size();
     _colliders.push_back(&collider);
     collider.Refresh(_bodyEpoch);
     _proxies.push_back(
         {collider._bounds, collider._bodyKey, collider.Owner().GetHandle(), collider.isTrigger});
+    _changed.push_back(1);
+    _lastPairsValid = false;
     // Listed at once, so that fields set right after joining are read at the next sync.
-    _moved.Reserve(_colliders.size());
-    _taken.reserve(_colliders.size());
     collider.Start(collider.GetTransform(), _moved);
     _broadphase.Invalidate();
+}
+
+void CollisionWorld::Reserve(std::size_t colliders) {
+    _colliders.reserve(colliders);
+    _proxies.reserve(colliders);
+    _changed.reserve(colliders);
+    _lastPairs.reserve(std::max<std::size_t>(colliders, 64));
+    _moved.Reserve(colliders);
+    _taken.reserve(colliders);
+    _broadphase.Reserve(colliders);
 }
 
 void CollisionWorld::Remove(Collider& collider) {
@@ -89,9 +93,12 @@ void CollisionWorld::Remove(Collider& collider) {
     Collider* last = _colliders.back();
     _colliders[slot] = last;
     _proxies[slot] = _proxies.back();
+    _changed[slot] = _changed.back();
     last->_slot = slot;
     _colliders.pop_back();
     _proxies.pop_back();
+    _changed.pop_back();
+    _lastPairsValid = false;
     collider._slot = Collider::NotListed;
     _broadphase.Invalidate();
 }
@@ -110,6 +117,7 @@ void CollisionWorld::Update(Collider& c) {
         _broadphase.Invalidate();  // it moves between the body and static lists
     else if (changed)
         _broadphase.Moved(static_cast<std::uint32_t>(c._slot));
+    if (changed || p.body != c._bodyKey || p.trigger != c.isTrigger) _changed[c._slot] = 1;
     p.body = c._bodyKey;
     p.trigger = c.isTrigger;
 }
@@ -127,13 +135,23 @@ void CollisionWorld::Sync() {
 void CollisionWorld::FindTriggerPairs(std::vector<ColliderPair>& out) {
     out.clear();
     Sync();
+    // A pair whose sides are as they were at the last step overlaps as it did then: the
+    // exact test is made again only where a side changed (shape, body, trigger flag).
+    const bool reuse = _lastPairsValid;
     _broadphase.Update(_proxies, [&](std::uint32_t i, std::uint32_t j) {
         const Collider& a = *_colliders[i];
         const Collider& b = *_colliders[j];
-        if (ShapesOverlap(a._shape, b._shape))
-            out.push_back(ColliderPair::Of(a.GetHandle(), b.GetHandle()));
+        const ColliderPair pair = ColliderPair::Of(a.GetHandle(), b.GetHandle());
+        if (reuse && !_changed[i] && !_changed[j]) {
+            if (std::binary_search(_lastPairs.begin(), _lastPairs.end(), pair)) out.push_back(pair);
+        } else if (ShapesOverlap(a._shape, b._shape)) {
+            out.push_back(pair);
+        }
     });
     std::sort(out.begin(), out.end());
+    _lastPairs.assign(out.begin(), out.end());
+    std::fill(_changed.begin(), _changed.end(), std::uint8_t{0});
+    _lastPairsValid = true;
 }
 
 bool CollisionWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,

@@ -27,7 +27,15 @@ struct ColliderPair {
 
     static ColliderPair Of(Handle a, Handle b);
     friend bool operator==(const ColliderPair&, const ColliderPair&) = default;
-    friend bool operator<(const ColliderPair& l, const ColliderPair& r);
+    // By handle (index, then generation), first sides first; inline, as the pairs of every
+    // step are sorted with it.
+    friend bool operator<(const ColliderPair& l, const ColliderPair& r) {
+        if (l.first != r.first) return Key(l.first) < Key(r.first);
+        return Key(l.second) < Key(r.second);
+    }
+
+private:
+    static std::uint64_t Key(Handle h) { return (std::uint64_t{h.index} << 32) | h.generation; }
 };
 
 class CollisionWorld {
@@ -70,9 +78,14 @@ public:
 
 private:
     void Update(Collider& collider);
+    void Reserve(std::size_t colliders);
 
     std::vector<Collider*> _colliders;
     std::vector<Broadphase::Proxy> _proxies;  // same slots as _colliders
+    // Same slots: changed since the last FindTriggerPairs (or new), so its pairs are tested.
+    std::vector<std::uint8_t> _changed;
+    std::vector<ColliderPair> _lastPairs;  // what the last FindTriggerPairs found, sorted
+    bool _lastPairsValid = false;          // false after any collider joined or left
     Broadphase _broadphase;
     MovedList _moved;                     // colliders whose chain moved, or just joined
     std::vector<TransformWatch*> _taken;  // scratch of Sync

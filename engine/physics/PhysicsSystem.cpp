@@ -12,11 +12,14 @@ namespace Engine {
 namespace {
 PhysicsSystem* g_current = nullptr;
 bool g_stepping = false;
+// Room for more contacts at once than a scene makes: a new high mid-game allocates nothing.
+constexpr std::size_t ContactRoom = 64;
 }  // namespace
 
 PhysicsSystem::PhysicsSystem() {
     if (g_current) throw std::logic_error("a PhysicsSystem exists already");
     g_current = this;
+    for (auto* list : {&_contacts, &_found, &_ended, &_begun}) list->reserve(ContactRoom);
 }
 
 PhysicsSystem::~PhysicsSystem() {

@@ -11,6 +11,13 @@
 namespace Engine {
 namespace {
 
+template <class T>
+std::vector<T> Room(std::size_t items) {
+    std::vector<T> list;
+    list.reserve(items);
+    return list;
+}
+
 struct NamedColor {
     std::string_view name;
     Color color;
@@ -139,11 +146,11 @@ void ParseRichText(std::string_view text, bool rich, bool bold, std::vector<Styl
     std::uint32_t current = 0;
     // Kept from one parse to the next, so that parsing a label's new text allocates nothing
     // once these have grown to the texts' needs (labels are parsed on the frame's thread).
-    static std::vector<Color> colorStack;  // open <color> tags
+    static std::vector<Color> colorStack = Room<Color>(TextRoom / 32);  // open <color> tags
     // Styles by their contents, sorted, so that a text of many tags is not a search of every
     // style at every tag.
     using StyleKey = std::tuple<bool, bool, float, float, float, float>;
-    static std::vector<std::pair<StyleKey, std::uint32_t>> known;
+    static auto known = Room<std::pair<StyleKey, std::uint32_t>>(TextRoom / 32);
     colorStack.clear();
     known.clear();
     known.push_back({StyleKey{bold, false, 0, 0, 0, 0}, 0});

@@ -4,6 +4,7 @@
 // tag without its opening one are shown as text. Plain functions over caller-owned lists.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -24,6 +25,10 @@ struct StyledChar {
     char32_t code = 0;
     std::uint32_t style = 0;  // index into the style list (a text can hold any number)
 };
+
+// Characters of the longest text a screen is expected to show: the scratch lists shared by
+// parsing and layout are made this big at once (a longer text still works, growing them).
+inline constexpr std::size_t TextRoom = 512;
 
 // Decodes UTF-8 (bad bytes become U+FFFD) and, when `rich`, the tags. Style 0 is the label's
 // own (bold when `bold`). Both lists are cleared first.

@@ -17,9 +17,14 @@ struct ChangedLabels {
     std::vector<Handle> handles;
 };
 // The characters of the text being laid out: only the layout reads them, so one list serves
-// every label, and a label's new, longer text does not grow a list of its own.
+// every label, and a label's new, longer text does not grow a list of its own. Room for any
+// text a screen shows is made once, before a text of a new length turns up mid-game.
 std::vector<StyledChar>& Characters() {
-    static std::vector<StyledChar> chars;
+    static std::vector<StyledChar> chars = [] {
+        std::vector<StyledChar> room;
+        room.reserve(TextRoom);
+        return room;
+    }();
     return chars;
 }
 }  // namespace
@@ -141,6 +146,8 @@ void TextLabel::Refresh(float pixelScale, const Rect& area) {
         _layout.quads.clear();
         return;
     }
+    // A quad per character at most, made room for at once rather than grown step by step.
+    if (_layout.quads.capacity() < _text.size()) _layout.quads.reserve(_text.size());
     std::vector<StyledChar>& chars = Characters();
     ParseRichText(_text, _richText, _fontStyle == FontStyle::Bold, chars, _styles);
     FontFace* bold = nullptr;

@@ -19,8 +19,13 @@ struct Line {
     float width;
 };
 
-// Scratch kept between layouts so that relayouts of a steady size do not allocate.
+// Scratch kept between layouts so that relayouts of a steady size do not allocate, with
+// room for any text a screen shows from the start.
 struct Scratch {
+    Scratch() {
+        metrics.reserve(TextRoom);
+        lines.reserve(TextRoom / 8);
+    }
     std::vector<Metrics> metrics;
     std::vector<Line> lines;
 };

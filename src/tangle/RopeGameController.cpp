@@ -17,6 +17,7 @@
 #include "src/game/GameData.h"
 #include "src/tangle/LevelLayouts.h"
 #include "src/tangle/PuzzleCheck.h"
+#include "src/tangle/RopeRenderer.h"
 #include "src/ui/AudioManager.h"
 #include "src/util/SceneLinks.h"
 
@@ -47,6 +48,13 @@ std::optional<glm::vec3> OnPlane(const Engine::Ray& ray, glm::vec3 point, glm::v
 
 bool RopeGameController::IsSlot(const Engine::SceneObject& object) {
     return Contains(object.name, "Cube");
+}
+
+void RopeGameController::Awake() {
+    // The ropes a later level shows wait hidden: their segments are made now, not mid-race.
+    for (const auto& rope : ropeList)
+        if (Engine::SceneObject* object = rope.TryGet())
+            if (auto* renderer = object->GetComponent<RopeRenderer>()) renderer->Prepare();
 }
 
 void RopeGameController::Start() {

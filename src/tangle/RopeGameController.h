@@ -118,6 +118,7 @@ public:
     Engine::SceneObject* SlotAt(glm::vec2 screenPoint) const;
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
 

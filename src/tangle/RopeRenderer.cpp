@@ -37,7 +37,8 @@ void RopeRenderer::ShowPiece(bool shown) {
     if (Engine::SceneObject* mark = objShownWithoutRope.TryGet()) mark->SetActive(!shown);
 }
 
-void RopeRenderer::Start() {
+void RopeRenderer::Prepare() {
+    if (!_segments.empty()) return;
     const int count = std::max(1, segmentCount);
     Engine::World& world = Engine::World::Current();
     const Engine::Material plain{color, Engine::Shading::Smooth, true};
@@ -60,6 +61,10 @@ void RopeRenderer::Start() {
         for (int i = 0; i < count; ++i) _edges.emplace_back(make("Edge", edge));
     }
     _points.resize(static_cast<std::size_t>(count) + 1);
+}
+
+void RopeRenderer::Start() {
+    Prepare();
     Place();
 }
 

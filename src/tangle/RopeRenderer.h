@@ -5,8 +5,10 @@
 // edge over the one behind. Bands of a second colour every few segments give each rope a
 // pattern of its own besides its colour.
 //
-// The segments are child objects made at the first frame and owned by the rope's object, so
-// they show and hide with it; steady frames only move them (no allocation). They sit on the
+// The segments are child objects owned by the rope's object, so they show and hide with it.
+// They are made at the rope's first frame, or earlier by Prepare (its puzzle prepares the
+// ropes that wait hidden in the scene, so that showing one mid-game allocates nothing);
+// frames only move them. They sit on the
 // ignore-ray-cast layer and carry no collider, so taps pass through to the pieces. The rope's
 // parent chain must be scaled uniformly (the segments are placed in the rope's local space).
 #pragma once
@@ -41,7 +43,7 @@ public:
     // board): ropes at one depth would meet in a seam where they cross; a step per rope
     // lets one pass over the other.
     float depthOffset = 0.0f;
-    int segmentCount = 12;  // 1 or more; read at the first frame
+    int segmentCount = 12;  // 1 or more; read when the segments are made
     // The piece is shown and hidden with the rope: for a piece that only takes part in the
     // layouts that show its rope, so that it does not stand on the board without one.
     bool isPieceShownWithRope = false;
@@ -59,11 +61,16 @@ public:
 
     // --- state (read-only) ------------------------------------------------------------------
     // The points of the chain as last drawn, in world space: 0 is the top end, the last one
-    // the end on the piece. Empty before the first frame.
+    // the end on the piece. Empty before the segments are made.
     std::size_t PointCount() const { return _points.size(); }
     glm::vec3 WorldPoint(std::size_t index) const;
     // False while the piece is missing: the segments are then hidden.
     bool IsDrawn() const { return _drawn; }
+
+    // --- making -----------------------------------------------------------------------------
+    // Makes the segments now if they are not made yet (hidden with the rope's object while it
+    // is inactive); placed at the rope's first frame.
+    void Prepare();
 
 protected:
     void OnEnable() override;

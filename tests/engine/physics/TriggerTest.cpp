@@ -332,6 +332,28 @@ TEST_P(FieldTest, AnUnmovedColliderReadsItsFieldsWhenMarkedChanged) {
 INSTANTIATE_TEST_SUITE_P(Fields, FieldTest, testing::ValuesIn(FieldCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A pair whose sides stay as they were is not tested again, step after step: it keeps its
+// contact, and a side that only turns into a trigger (or back) is tested again all the same.
+TEST_F(TriggerTest, AHeldPairKeepsItsContactUntilASideChangesEvenIfOnlyItsTriggerFlag) {
+    SceneObject& volume = Make("Volume");
+    BoxCollider& box = AddCollider<BoxCollider>(volume, false, false);
+    SceneObject& runner = Make("Runner");
+    AddCollider<SphereCollider>(runner, false, true);
+    StepPhysics();
+    StepPhysics();
+    ASSERT_TRUE(Log(runner).events.empty()) << "no trigger on either side";
+
+    box.isTrigger = true;
+    box.MarkChanged();
+    for (int i = 0; i < 3; ++i) StepPhysics();
+    EXPECT_EQ(Log(runner).Lines(), (Lines{"enter Volume"})) << "entered once, then held";
+
+    box.isTrigger = false;
+    box.MarkChanged();
+    StepPhysics();
+    EXPECT_EQ(Log(runner).Lines(), (Lines{"enter Volume", "exit Volume"}));
+}
+
 // --- leaving the collision world ------------------------------------------------------------
 
 TEST_F(TriggerTest, DisablingOrDeactivatingEndsAPairAtTheNextStep) {

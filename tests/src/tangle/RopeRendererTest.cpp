@@ -123,3 +123,20 @@ TEST_F(RopeRendererTest, AnEdgeLiesBehindEachSegmentAndBandsMarkThePattern) {
 }
 
 }  // namespace
+
+TEST_F(RopeRendererTest, APreparedRopeWaitsHiddenWithItsSegmentsAndMakesNoMoreWhenShown) {
+    SceneObject& shy = Find("Board/Top/Shy");
+    RopeRenderer& waiting = *shy.GetComponent<RopeRenderer>();
+    waiting.Prepare();
+    waiting.Prepare();
+    const Transform& t = shy.GetTransform();
+    ASSERT_EQ(t.ChildCount(), 12u) << "the default count, made once";
+    for (Transform* segment : t.Children()) EXPECT_FALSE(segment->Owner().ActiveInHierarchy());
+
+    shy.SetActive(true);
+    Frame();
+    EXPECT_EQ(t.ChildCount(), 12u) << "its first frame made no more";
+    ASSERT_EQ(waiting.PointCount(), 13u);
+    ExpectNear(waiting.WorldPoint(12), Find("Board/Extra").GetTransform().Position(), "bottom");
+    for (Transform* segment : t.Children()) EXPECT_TRUE(segment->Owner().ActiveInHierarchy());
+}
