@@ -25,25 +25,49 @@ std::string MiBText(std::uintmax_t bytes) {
 
 // --- pages -----------------------------------------------------------------------------------
 
-}  // namespace
-
 // Ogg's checksum: CRC-32, polynomial 0x04c11db7, most significant bit first, no final xor.
-std::uint32_t OggPageChecksum(std::span<const std::uint8_t> page) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
+// Eight bytes a step through eight tables: every page of a clip is checked before it plays,
+// and a byte a step was most of what opening the music cost.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+const CrcTables& Tables() {
+    static const CrcTables tables = [] {
+        CrcTables t{};
         for (std::uint32_t i = 0; i < 256; ++i) {
             std::uint32_t r = i << 24;
             for (int k = 0; k < 8; ++k) r = r & 0x80000000u ? r << 1 ^ 0x04c11db7u : r << 1;
-            t[i] = r;
+            t[0][i] = r;
         }
+        for (std::size_t k = 1; k < 8; ++k)
+            for (std::size_t i = 0; i < 256; ++i)
+                t[k][i] = t[k - 1][i] << 8 ^ t[0][t[k - 1][i] >> 24];
         return t;
     }();
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < page.size(); ++i) {
-        const std::uint8_t byte = i >= 22 && i < 26 ? 0 : page[i];  // the checksum's own field
-        crc = crc << 8 ^ table[(crc >> 24 ^ byte) & 0xff];
+    return tables;
+}
+
+std::uint32_t Crc(std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
+    const CrcTables& t = Tables();
+    for (; n >= 8; n -= 8, p += 8) {
+        crc ^=
+            std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+        crc = t[7][crc >> 24] ^ t[6][crc >> 16 & 0xff] ^ t[5][crc >> 8 & 0xff] ^ t[4][crc & 0xff] ^
+              t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
     }
+    for (; n > 0; --n, ++p) crc = crc << 8 ^ t[0][(crc >> 24 ^ *p) & 0xff];
     return crc;
+}
+
+}  // namespace
+
+std::uint32_t OggPageChecksum(std::span<const std::uint8_t> page) {
+    constexpr std::size_t field = 22;  // the checksum's own field, counted as zero
+    constexpr std::array<std::uint8_t, 4> zero{};
+    if (page.size() <= field) return Crc(0, page.data(), page.size());
+    std::uint32_t crc = Crc(0, page.data(), field);
+    const std::size_t inField = std::min<std::size_t>(4, page.size() - field);
+    crc = Crc(crc, zero.data(), inField);
+    return Crc(crc, page.data() + field + inField, page.size() - field - inField);
 }
 
 namespace {
