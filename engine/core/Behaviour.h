@@ -16,6 +16,7 @@ struct OperationInfo;
 
 class Behaviour : public Component {
 public:
+    Behaviour() : Component(BehaviourTag{}) {}
     ~Behaviour() override;
 
     // --- frame tasks ----------------------------------------------------------------------

@@ -47,6 +47,9 @@ public:
     bool IsDestroyPending() const { return _destroyPending; }
 
 protected:
+    struct BehaviourTag {};
+    explicit Component(BehaviourTag) : _behaviour(true) {}
+
     // --- hooks ----------------------------------------------------------------------------
     // Creation: once, when the object is first active in a live scene.
     virtual void Awake() {}
@@ -65,6 +68,7 @@ private:
     bool _enableHooked = false;  // OnEnable ran and OnDisable is owed
     bool _destroyPending = false;
     bool _destroying = false;
+    bool _behaviour = false;  // a Behaviour: known without a dynamic_cast per hook
 };
 
 }  // namespace Engine

@@ -300,7 +300,7 @@ void World::OnActivityChanged(SceneObject& root, bool nowActive) {
         auto* c = static_cast<Component*>(Entity::Resolve(h));
         if (!c) continue;
         if (c->_enableHooked) Disable(*c);
-        if (dynamic_cast<Behaviour*>(c)) _tasks.StopOwnedBy(h);
+        if (c->_behaviour) _tasks.StopOwnedBy(h);
     }
 }
 
@@ -351,7 +351,7 @@ void World::DestroyNow(Component& component, bool detach) {
     component._destroying = true;
     const Handle h = component.GetHandle();
     if (component._enableHooked) Disable(component);
-    if (dynamic_cast<Behaviour*>(&component)) {
+    if (component._behaviour) {
         _tasks.StopOwnedBy(h);
         _delayed.Cancel(h);
     }
