@@ -26,9 +26,10 @@ std::string MiBText(std::uintmax_t bytes) {
 // --- pages -----------------------------------------------------------------------------------
 
 // Ogg's checksum: CRC-32, polynomial 0x04c11db7, most significant bit first, no final xor.
-// Eight bytes a step through eight tables: every page of a clip is checked before it plays,
-// and a byte a step was most of what opening the music cost.
-using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+// Sixteen bytes a step through sixteen tables: every page of a clip is checked before it
+// plays, and a byte a step was most of what opening the music cost.
+constexpr std::size_t CrcStep = 16;
+using CrcTables = std::array<std::array<std::uint32_t, 256>, CrcStep>;
 
 const CrcTables& Tables() {
     static const CrcTables tables = [] {
@@ -38,7 +39,7 @@ const CrcTables& Tables() {
             for (int k = 0; k < 8; ++k) r = r & 0x80000000u ? r << 1 ^ 0x04c11db7u : r << 1;
             t[0][i] = r;
         }
-        for (std::size_t k = 1; k < 8; ++k)
+        for (std::size_t k = 1; k < CrcStep; ++k)
             for (std::size_t i = 0; i < 256; ++i)
                 t[k][i] = t[k - 1][i] << 8 ^ t[0][t[k - 1][i] >> 24];
         return t;
@@ -48,11 +49,13 @@ const CrcTables& Tables() {
 
 std::uint32_t Crc(std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
     const CrcTables& t = Tables();
-    for (; n >= 8; n -= 8, p += 8) {
+    for (; n >= CrcStep; n -= CrcStep, p += CrcStep) {
         crc ^=
             std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-        crc = t[7][crc >> 24] ^ t[6][crc >> 16 & 0xff] ^ t[5][crc >> 8 & 0xff] ^ t[4][crc & 0xff] ^
-              t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+        std::uint32_t next = t[CrcStep - 1][crc >> 24] ^ t[CrcStep - 2][crc >> 16 & 0xff] ^
+                             t[CrcStep - 3][crc >> 8 & 0xff] ^ t[CrcStep - 4][crc & 0xff];
+        for (std::size_t i = 4; i < CrcStep; ++i) next ^= t[CrcStep - 1 - i][p[i]];
+        crc = next;
     }
     for (; n > 0; --n, ++p) crc = crc << 8 ^ t[0][(crc >> 24 ^ *p) & 0xff];
     return crc;
