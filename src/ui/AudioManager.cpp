@@ -98,8 +98,7 @@ void AudioManager::PlaySE(int no, float volume) {
 template <class Apply>
 void AudioManager::ForEachEffectSource(Apply apply) {
     for (std::size_t i = 0; i < seSources.size(); ++i)
-        if (Engine::AudioSource* s =
-                Fwk::Utility::Report(seSources[i], *this, Fwk::Utility::ItemName("seSources", i)))
+        if (Engine::AudioSource* s = Fwk::Utility::ReportItem(seSources[i], *this, "seSources", i))
             apply(*s);
 }
 
