@@ -1,5 +1,7 @@
 #include "src/ui/AudioManager.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioClipField.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
@@ -47,6 +49,7 @@ void AudioManager::Awake() {
 
     bgmSource = &AddSource();
     seSources.clear();
+    seSources.reserve(static_cast<std::size_t>(std::max(MaxSE, 0)));  // grown by PlaySE
     bgmDict.clear();
     seDict.clear();
     AddClips(bgmDict, BGMList);

@@ -56,4 +56,50 @@ INSTANTIATE_TEST_SUITE_P(
                     KeysCase{"Unicode", {{"caf\xc3\xa9", 1}, {"\xe2\x9c\x93", 2}}}),
     [](const testing::TestParamInfo<KeysCase>& info) { return std::string(info.param.name); });
 
+// A key is refused exactly when the JSON writer would refuse it.
+TEST(PreferenceKeyTest, IsRefusedExactlyWhenNotWellFormedUtf8) {
+    TestSupport::TempFolder folder;
+    PreferenceStore store(folder.path / "prefs.json");
+    const std::string keys[] = {
+        "ascii",
+        "caf\xc3\xa9",
+        "\xe2\x9c\x93",
+        "\xf0\x9f\x8f\x81",
+        "\xf4\x8f\xbf\xbf",
+        "\xed\x9f\xbf",
+        "\xee\x80\x80",
+        "\xc2\x80",
+        "\xc0\x80",
+        "\xc1\xbf",
+        "\xe0\x80\x80",
+        "\xe0\x9f\xbf",
+        "\xed\xa0\x80",
+        "\xf0\x8f\xbf\xbf",
+        "\xf4\x90\x80\x80",
+        "\xf5\x80\x80\x80",
+        "\x80",
+        "\xbf",
+        "\xc3",
+        "\xe2\x9c",
+        "\xf0\x9f\x8f",
+        "\xe2\x28\xa1",
+        "\xc3\xa9\xff",
+        "\xfe",
+    };
+    for (const std::string& key : keys) {
+        bool jsonTakesIt = true;
+        try {
+            (void)nlohmann::json(key).dump();
+        } catch (const nlohmann::json::type_error&) {
+            jsonTakesIt = false;
+        }
+        std::string shown;
+        for (unsigned char c : key) shown += std::to_string(c) + " ";
+        if (jsonTakesIt)
+            EXPECT_NO_THROW(store.SetInt(key, 1)) << shown;
+        else
+            EXPECT_THROW(store.SetInt(key, 1), std::invalid_argument) << shown;
+    }
+}
+
 }  // namespace
