@@ -110,7 +110,7 @@ GlyphAtlas::GlyphAtlas(const FontFace& face, int pixelSize)
     : _face(face),
       _pixelSize(std::max(1, pixelSize)),
       _scale(face.EmScale(static_cast<float>(std::max(1, pixelSize)))) {
-    _glyphs.reserve(128);  // takes the arena's block now
+    _glyphs.reserve(64);  // takes the arena's block now
     NewPage();
 }
 

@@ -68,7 +68,7 @@ private:
     // a glyph first shown mid-race costs no heap allocation while the block lasts.
     std::pmr::monotonic_buffer_resource _glyphArena{GlyphArenaBytes};
     std::pmr::unordered_map<int, AtlasGlyph> _glyphs{&_glyphArena};
-    static constexpr std::size_t GlyphArenaBytes = 16 * 1024;  // some 250 glyphs
+    static constexpr std::size_t GlyphArenaBytes = 4 * 1024;  // some 60 glyphs
 };
 
 class FontFace {
