@@ -7,7 +7,8 @@
 //   WholeRace        from launch to the start of the second race: start-up, fade-in,
 //                    countdown, five boards solved by taps, the result screen, its button and
 //                    the fade; reports wall milliseconds per simulated minute and the heap
-//                    allocations of its worst frame after the first (the goal is none).
+//                    allocations of its worst frame after the first, over every race played
+//                    (the goal is none).
 //
 // Measure a Release build with TR_SANITIZE=OFF (see the README).
 #include <benchmark/benchmark.h>
@@ -51,6 +52,9 @@ BENCHMARK(SteadyRaceFrame)->Unit(benchmark::kMicrosecond);
 
 void WholeRace(benchmark::State& state) {
     std::unique_ptr<Game> game;
+    // Of every race played: the first meets what a launch does once (fonts' first glyphs,
+    // atlases), which later races in the same process find made.
+    std::uint64_t worst = 0, worstFrame = 0;
     for (auto _ : state) {
         state.PauseTiming();
         game.reset();  // one world at a time
@@ -68,8 +72,12 @@ void WholeRace(benchmark::State& state) {
         state.counters["simulated_s"] = simulated;
         state.counters["ms_per_simulated_min"] = wall * 1000.0 / (simulated / 60.0);
         state.counters["taps"] = game->driver.Taps();
-        state.counters["worst_frame_allocs"] = static_cast<double>(game->WorstFrameAllocations());
-        state.counters["worst_frame"] = static_cast<double>(game->WorstFrame());
+        if (game->WorstFrameAllocations() >= worst) {
+            worst = game->WorstFrameAllocations();
+            worstFrame = game->WorstFrame();
+        }
+        state.counters["worst_frame_allocs"] = static_cast<double>(worst);
+        state.counters["worst_frame"] = static_cast<double>(worstFrame);
     }
 }
 BENCHMARK(WholeRace)->Unit(benchmark::kMillisecond)->Iterations(3);

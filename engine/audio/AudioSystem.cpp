@@ -16,6 +16,7 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output) : _output(std::mov
     if (!_output) throw std::invalid_argument("an audio system needs an output");
     if (g_current) throw std::logic_error("an audio system exists already");
     g_current = this;
+    _sources.reserve(64);  // sources made mid-race (pooled effect sources) register in place
     _output->SetMasterGain(0.0f);
     _appliedMaster = 0.0f;
 }

@@ -15,6 +15,13 @@ class VoiceTable {
 public:
     using VoiceId = AudioOutput::VoiceId;
 
+    // Room for the voices a scene's sources make, so that a source first played mid-race
+    // allocates no slot.
+    VoiceTable() {
+        _slots.reserve(InitialSlots);
+        _free.reserve(InitialSlots);
+    }
+
     VoiceId Add() {
         std::uint32_t slot;
         if (!_free.empty()) {
@@ -56,6 +63,7 @@ public:
     std::size_t Count() const { return _slots.size() - _free.size(); }
 
 private:
+    static constexpr std::size_t InitialSlots = 32;
     static constexpr int SlotBits = 20;
     static constexpr std::uint32_t SlotMask = (1u << SlotBits) - 1;
     static constexpr std::uint32_t GenerationMask = (1u << (32 - SlotBits)) - 1;

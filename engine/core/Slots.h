@@ -47,6 +47,8 @@ public:
             return index;
         }
         _records.emplace_back();
+        // Room to free every slot there is room for: a Free never allocates.
+        if (_free.capacity() < _records.capacity()) _free.reserve(_records.capacity());
         return static_cast<std::uint32_t>(_records.size() - 1);
     }
     // The slot may be handed out again (its record stays until then).

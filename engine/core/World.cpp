@@ -78,11 +78,16 @@ private:
         if (_holes) std::erase(_list, nullptr);
         std::sort(_pending.begin(), _pending.end(), Before);
         // Into the list of the merge before, which keeps its capacity from one to the next.
+        // When it must grow both lists get twice the room, so that the next behaviours
+        // switched on (boards shown, runners enabled mid-race) merge without allocating.
+        const std::size_t needed = _list.size() + _pending.size();
+        const bool grow = needed > _merged.capacity();
         _merged.clear();
-        _merged.reserve(_list.size() + _pending.size());
+        if (grow) _merged.reserve(needed * 2);
         std::merge(_list.begin(), _list.end(), _pending.begin(), _pending.end(),
                    std::back_inserter(_merged), Before);
         _list.swap(_merged);
+        if (grow) _merged.reserve(_list.capacity());
         _pending.clear();
         _holes = false;
         for (std::size_t i = 0; i < _list.size(); ++i)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -46,8 +47,9 @@ int SyncFolder(const fs::path& folder) {
 
 // Creates the folder and its missing ancestors, syncing the parent of each new one.
 void CreateFolder(const fs::path& file, const fs::path& folder) {
-    std::vector<fs::path> missing;
     struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0) return;  // the usual case, without a path copied
+    std::vector<fs::path> missing;
     for (fs::path p = folder; !p.empty(); p = p.parent_path()) {
         if (::stat(p.c_str(), &info) == 0) break;
         if (errno != ENOENT) ThrowSaveError(file, "cannot inspect its folder", errno);
@@ -76,12 +78,63 @@ void WriteAll(const fs::path& file, int fd, const std::string& text) {
     }
 }
 
-// Replaces the file with the text: temporary file, flush, rename, sync the folder.
-void ReplaceFile(const fs::path& file, const std::string& text) {
-    const fs::path folder = FolderOf(file);
+// The values as a JSON object, keys in order, in the text's reused buffer (a save in the
+// middle of a race allocates nothing once the buffer has grown to the store's size).
+void WriteJson(const std::map<std::string, int, std::less<>>& values, std::string& text) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    text.clear();
+    text.push_back('{');
+    for (const auto& [key, value] : values) {
+        if (text.size() > 1) text.push_back(',');
+        text.push_back('"');
+        for (const char c : key) {
+            const auto byte = static_cast<unsigned char>(c);
+            switch (c) {
+                case '"':
+                    text.append("\\\"");
+                    break;
+                case '\\':
+                    text.append("\\\\");
+                    break;
+                case '\b':
+                    text.append("\\b");
+                    break;
+                case '\f':
+                    text.append("\\f");
+                    break;
+                case '\n':
+                    text.append("\\n");
+                    break;
+                case '\r':
+                    text.append("\\r");
+                    break;
+                case '\t':
+                    text.append("\\t");
+                    break;
+                default:
+                    if (byte < 0x20) {
+                        text.append("\\u00").push_back(Hex[byte >> 4]);
+                        text.push_back(Hex[byte & 0xF]);
+                    } else {
+                        text.push_back(c);
+                    }
+            }
+        }
+        text.append("\":");
+        char number[16];
+        const auto end = std::to_chars(number, number + sizeof number, value).ptr;
+        text.append(number, end);
+    }
+    text.push_back('}');
+}
+
+// Replaces the file with the text: temporary file, flush, rename, sync the folder. `tempName`
+// is the caller's buffer for the temporary file's name, reused from save to save.
+void ReplaceFile(const fs::path& file, const fs::path& folder, const std::string& text,
+                 std::string& tempName) {
     CreateFolder(file, folder);
 
-    std::string tempName = file.string() + TempMarker + std::string(TempSuffixLength, 'X');
+    tempName.assign(file.native()).append(TempMarker).append(TempSuffixLength, 'X');
     FileDescriptor fd(::mkostemp(tempName.data(), O_CLOEXEC));
     if (fd.Get() < 0) ThrowSaveError(file, "cannot create a temporary file", errno);
     // Removes the temporary file unless it became the store's file.
@@ -209,13 +262,35 @@ fs::path KeepAside(const fs::path& file) {
     return {};
 }
 
+// Well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF), what a JSON
+// writer accepts; checked in place, as a new key may be set in the middle of a race.
 bool IsUtf8(std::string_view text) {
-    try {
-        (void)nlohmann::json(std::string(text)).dump();
-        return true;
-    } catch (const nlohmann::json::type_error&) {
-        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char lead = *p++;
+        if (lead < 0x80) continue;
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            if (lead == 0xE0) low = 0xA0;   // overlong
+            if (lead == 0xED) high = 0x9F;  // surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            if (lead == 0xF0) low = 0x90;   // overlong
+            if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
+        } else {
+            return false;
+        }
+        if (end - p < more || *p < low || *p > high) return false;
+        for (int i = 1; i < more; ++i)
+            if ((p[i] & 0xC0) != 0x80) return false;
+        p += more;
     }
+    return true;
 }
 
 PreferenceStore::SavedHook& SavedHookStorage() {
@@ -230,7 +305,12 @@ std::unique_ptr<PreferenceStore>& ProcessStore() {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
+PreferenceStore::PreferenceStore(std::filesystem::path file)
+    : _file(std::move(file)), _folder(FolderOf(_file)) {
+    // Room for the saves' buffers now, so that a save during play allocates nothing.
+    _tempName.reserve(_file.native().size() + std::char_traits<char>::length(TempMarker) +
+                      TempSuffixLength);
+    _text.reserve(1024);
     TakeLock();
     Read();
     if (_unread && _lock.IsHeld()) _lock.Release();  // never saves: keeps nobody out
@@ -240,7 +320,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(f
 
 void PreferenceStore::TakeLock() {
     try {
-        CreateFolder(_file, FolderOf(_file));
+        CreateFolder(_file, _folder);
     } catch (const std::system_error&) {
         return;  // tried again, and reported, by the first save
     }
@@ -250,7 +330,7 @@ void PreferenceStore::TakeLock() {
 // The lock could not be taken at open (a full disk, a folder not yet writable): it is taken
 // now, but only over the file this run read, or nothing another writer saved would be safe.
 void PreferenceStore::TakeLockLate() {
-    CreateFolder(_file, FolderOf(_file));
+    CreateFolder(_file, _folder);
     FileLock lock = FileLock::TryLock(_file);
     switch (lock.GetState()) {
         case FileLock::State::Held:
@@ -364,9 +444,8 @@ bool PreferenceStore::Save() {
         TakeLockLate();
         if (!CanSave()) return false;
     }
-    nlohmann::json json = nlohmann::json::object();
-    for (const auto& [key, value] : _values) json[key] = value;
-    ReplaceFile(_file, json.dump());
+    WriteJson(_values, _text);
+    ReplaceFile(_file, _folder, _text, _tempName);
     if (const SavedHook& hook = SavedHookStorage()) hook(_file);
     return true;
 }

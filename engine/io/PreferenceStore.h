@@ -82,12 +82,15 @@ private:
     void Refuse(std::string_view reason);
 
     std::filesystem::path _file;
+    std::filesystem::path _folder;  // the file's, made once: a save copies no path
     std::filesystem::path _keptAside;
     std::map<std::string, int, std::less<>> _values;
     FileLock _lock;
     // What was at the path when it was read (device, inode, size, modification time; zeros
     // for nothing): a store that takes the lock late saves only over the file it read.
     std::array<long long, 4> _seen{};
+    std::string _text;      // the JSON written by the last save, its buffer reused
+    std::string _tempName;  // the last save's temporary file name, its buffer reused
     std::string _corrupt;   // why the file read does not parse, while it is still in place
     bool _unread = false;   // the file exists but could not be read
     bool _refused = false;  // another process has the file, or changed it before the lock

@@ -20,6 +20,15 @@ SceneObject* FindBelow(SceneObject& root, const std::string& path) {
 
 }  // namespace
 
+// Animators are made with the scene and often first switched on mid-race: room for a
+// controller of a few targets is made now, so that binding it then allocates less.
+Animator::Animator() {
+    _targets.reserve(InitialTargets);
+    _recorded.reserve(InitialTargets);
+    _watches.reserve(InitialTargets);
+    _applied.reserve(InitialTargets);
+}
+
 Animator::~Animator() {
     if (_asleep) AnimatorSystem::NoteSleeping(-1);
     AnimatorSystem::Delist(*this);

@@ -47,6 +47,7 @@ public:
     // The controller, as read from a file name; SetController is the way to change it in code.
     std::shared_ptr<const AnimatorController> controller;
 
+    Animator();
     ~Animator() override;
 
     // --- controller -------------------------------------------------------------------------
@@ -97,7 +98,8 @@ private:
     void ReportUnknown(std::string_view parameter) const;
 
     std::shared_ptr<const AnimatorController> _bound;  // the controller Bind ran for
-    std::vector<Link<SceneObject>> _targets;           // one per controller target path
+    static constexpr std::size_t InitialTargets = 4;
+    std::vector<Link<SceneObject>> _targets;  // one per controller target path
     struct Recorded {
         std::string path;
         Link<SceneObject> object;

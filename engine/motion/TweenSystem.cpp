@@ -76,6 +76,9 @@ TweenHandle& TweenHandle::SetEase(Ease ease) {
 TweenSystem::TweenSystem(World& world) : _world(world) {
     if (g_current) throw std::logic_error("a TweenSystem exists already");
     g_current = this;
+    // Room for the tweens a scene runs at once, so that starting one mid-race allocates nothing.
+    _records.Reserve(32);
+    _order.reserve(64);
 }
 
 TweenSystem::~TweenSystem() {

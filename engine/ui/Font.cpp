@@ -42,6 +42,7 @@ FontFace::FontFace(std::vector<unsigned char> data, const std::filesystem::path&
 }
 
 void FontFace::Init(std::span<const std::uint8_t> bytes) {
+    _glyphIndex.reserve(128);  // takes the arena's block with the face
     const std::string name = "font file " + Printable(_file.string());
     try {
         _checker = std::make_unique<TrueTypeChecker>(bytes);
@@ -108,7 +109,10 @@ GlyphAtlas& FontFace::AtlasFor(int pixelSize) {
 GlyphAtlas::GlyphAtlas(const FontFace& face, int pixelSize)
     : _face(face),
       _pixelSize(std::max(1, pixelSize)),
-      _scale(face.EmScale(static_cast<float>(std::max(1, pixelSize)))) {}
+      _scale(face.EmScale(static_cast<float>(std::max(1, pixelSize)))) {
+    _glyphs.reserve(64);  // takes the arena's block now
+    NewPage();
+}
 
 Rect TexelsToUv(const Texture& page, const Rect& t) {
     const float w = static_cast<float>(page.Width()), h = static_cast<float>(page.Height());
@@ -134,7 +138,6 @@ const AtlasGlyph& GlyphAtlas::Glyph(int glyphIndex) {
     const int w = x1 - x0, h = y1 - y0;
     const int most = MaxPageSide();
     if (w > 0 && h > 0 && w + 2 * Padding <= most && h + 2 * Padding <= most) {
-        if (_pages.empty()) NewPage();
         // Where it fits: on this shelf, else the next. A page widens while it is no wider than
         // tall and deepens when the shelves reach its bottom; only a full page of the largest
         // size starts another.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,7 +64,11 @@ private:
     float _scale;
     std::vector<std::unique_ptr<Texture>> _pages;
     int _x = 0, _y = 0, _rowHeight = 0;  // the shelf being filled on the last page
-    std::unordered_map<int, AtlasGlyph> _glyphs;
+    // Glyph records come from a block made with the atlas (never freed: glyphs stay), so that
+    // a glyph first shown mid-race costs no heap allocation while the block lasts.
+    std::pmr::monotonic_buffer_resource _glyphArena{GlyphArenaBytes};
+    std::pmr::unordered_map<int, AtlasGlyph> _glyphs{&_glyphArena};
+    static constexpr std::size_t GlyphArenaBytes = 4 * 1024;  // some 60 glyphs
 };
 
 class FontFace {
@@ -113,7 +118,10 @@ private:
     std::unique_ptr<TrueTypeChecker> _checker;
     int _glyphCount = 0;
     float _ascent = 0, _descent = 0, _lineGap = 0;
-    mutable std::unordered_map<char32_t, int> _glyphIndex;
+    // Characters looked up so far, from a block made with the face, as the atlas's glyphs.
+    mutable std::pmr::monotonic_buffer_resource _indexArena{IndexArenaBytes};
+    mutable std::pmr::unordered_map<char32_t, int> _glyphIndex{&_indexArena};
+    static constexpr std::size_t IndexArenaBytes = 8 * 1024;  // some 400 characters
     mutable std::unordered_set<int> _reported;  // glyphs whose refused outline was logged
     std::map<int, std::unique_ptr<GlyphAtlas>> _atlases;
 };

@@ -43,6 +43,13 @@ void TextLabel::Register(TypeRegistry& registry) {
         .Field("richText", &TextLabel::_richText);
 }
 
+// Labels are made with the scene and often first laid out mid-race, when one is shown or its
+// text changes: room for a short text's layout is made now rather than then.
+TextLabel::TextLabel() {
+    _layout.quads.reserve(16);
+    _styles.reserve(2);
+}
+
 // --- settings -------------------------------------------------------------------------------
 
 void TextLabel::SetText(std::string_view text) {

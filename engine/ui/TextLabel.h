@@ -24,6 +24,8 @@ enum class FontStyle { Normal, Bold };
 
 class TextLabel : public Graphic {
 public:
+    TextLabel();
+
     // --- text and settings ----------------------------------------------------------------
     const std::string& GetText() const { return _text; }
     void SetText(std::string_view text);

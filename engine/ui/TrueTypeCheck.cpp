@@ -125,7 +125,9 @@ struct Bounds {
 class Checker {
 public:
     explicit Checker(std::span<const std::uint8_t> font)
-        : _font(font), _file(font, 0, font.size(), SpanName{"the file"}) {}
+        : _font(font), _file(font, 0, font.size(), SpanName{"the file"}) {
+        _flags.reserve(1024);  // more points than text glyphs have: checking one allocates nothing
+    }
 
     // The tables and every glyph's place: everything but the outlines.
     TrueTypeFacts Run() {

@@ -42,8 +42,11 @@ void UiEventBase::InvokeSceneListeners() const {
             Log::Warning("UI event listener {}: its target is gone", _scene[i].description);
             continue;
         }
-        GuardedCall(*target, operation->name + " (event listener)",
-                    [&] { operation->call(*target); });
+        // The hook's name is put together only when the call fails.
+        auto call = [&] { operation->call(*target); };
+        Detail::Guard(call, [&](std::exception_ptr e) {
+            ReportFailure(*target, operation->name + " (event listener)", e);
+        });
     }
 }
 

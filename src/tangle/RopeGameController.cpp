@@ -215,6 +215,7 @@ Engine::SceneObject* RopeGameController::SlotAt(glm::vec2 screenPoint) const {
 int RopeGameController::AddListener(Listener listener) {
     const int id = _nextListenerId++;
     _listeners.push_back({id, std::move(listener)});
+    _notifyIds.reserve(_listeners.size());  // a notification then allocates nothing
     return id;
 }
 
@@ -223,11 +224,18 @@ void RopeGameController::RemoveListener(int id) {
 }
 
 void RopeGameController::Notify(const PuzzleEvent& event) {
-    // By id, so that a listener may add or remove listeners while it is called.
-    std::vector<int> ids;
-    ids.reserve(_listeners.size());
-    for (const ListenerEntry& e : _listeners) ids.push_back(e.id);
-    for (int id : ids) {
+    // By id, so that a listener may add or remove listeners while it is called. The ids go on
+    // the end of a reused list (a nested call adds its own after them) and are read by index.
+    const std::size_t first = _notifyIds.size();
+    for (const ListenerEntry& e : _listeners) _notifyIds.push_back(e.id);
+    const std::size_t last = _notifyIds.size();
+    struct Drop {
+        std::vector<int>& ids;
+        std::size_t first;
+        ~Drop() { ids.resize(first); }
+    } drop{_notifyIds, first};
+    for (std::size_t i = first; i < last; ++i) {
+        const int id = _notifyIds[i];
         const auto at = std::find_if(_listeners.begin(), _listeners.end(),
                                      [id](const ListenerEntry& e) { return e.id == id; });
         if (at == _listeners.end()) continue;

@@ -165,6 +165,7 @@ private:
         Listener listener;
     };
     std::vector<ListenerEntry> _listeners;
+    std::vector<int> _notifyIds;  // the ids each Notify calls, kept for the next
     int _nextListenerId = 1;
 
     // The drag of the piece the last press lifted (none when no press holds one).

@@ -1,5 +1,7 @@
 #include "src/ui/AudioManager.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioClipField.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
@@ -47,6 +49,7 @@ void AudioManager::Awake() {
 
     bgmSource = &AddSource();
     seSources.clear();
+    seSources.reserve(static_cast<std::size_t>(std::max(MaxSE, 0)));  // grown by PlaySE
     bgmDict.clear();
     seDict.clear();
     AddClips(bgmDict, BGMList);
@@ -98,8 +101,7 @@ void AudioManager::PlaySE(int no, float volume) {
 template <class Apply>
 void AudioManager::ForEachEffectSource(Apply apply) {
     for (std::size_t i = 0; i < seSources.size(); ++i)
-        if (Engine::AudioSource* s =
-                Fwk::Utility::Report(seSources[i], *this, Fwk::Utility::ItemName("seSources", i)))
+        if (Engine::AudioSource* s = Fwk::Utility::ReportItem(seSources[i], *this, "seSources", i))
             apply(*s);
 }
 

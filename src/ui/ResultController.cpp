@@ -28,8 +28,8 @@ ResultRankPartsController* ResultController::Row(int rank, const char* use) {
                         static_cast<int>(ctlResultRankParts.size()) - 1));
         return nullptr;
     }
-    return Fwk::Utility::Report(ctlResultRankParts[static_cast<std::size_t>(rank)], *this,
-                                Fwk::Utility::ItemName("ctlResultRankParts", rank));
+    return Fwk::Utility::ReportItem(ctlResultRankParts[static_cast<std::size_t>(rank)], *this,
+                                    "ctlResultRankParts", static_cast<std::size_t>(rank));
 }
 
 void ResultController::InitAnimator() {

@@ -65,6 +65,10 @@ template <class T>
 T& Require(const Engine::Link<T>& link, const Engine::Component& owner, std::string_view field);
 template <class T>
 T* Report(const Engine::Link<T>& link, const Engine::Component& owner, std::string_view field);
+// Entry `index` of a list named `list`, its name put together only when the link is missing.
+template <class T>
+T* ReportItem(const Engine::Link<T>& link, const Engine::Component& owner, std::string_view list,
+              std::size_t index);
 
 // --- messages -------------------------------------------------------------------------------
 
@@ -126,7 +130,14 @@ auto* Report(const O& owner, L C::*list, std::size_t index) {
     static_assert(std::is_base_of_v<C, O>, "the field must belong to the owner's class");
     const auto& link = (owner.*list)[index];
     if (auto* target = link.TryGet()) return target;
-    return Report(link, owner, ItemName(FieldName(owner, list), index));
+    return ReportItem(link, owner, FieldName(owner, list), index);
+}
+
+template <class T>
+T* ReportItem(const Engine::Link<T>& link, const Engine::Component& owner, std::string_view list,
+              std::size_t index) {
+    if (T* target = link.TryGet()) return target;
+    return Report(link, owner, ItemName(list, index));
 }
 
 template <class O, class P>
