@@ -42,7 +42,6 @@ FontFace::FontFace(std::vector<unsigned char> data, const std::filesystem::path&
 }
 
 void FontFace::Init(std::span<const std::uint8_t> bytes) {
-    _glyphIndex.reserve(128);  // takes the arena's block with the face
     const std::string name = "font file " + Printable(_file.string());
     try {
         _checker = std::make_unique<TrueTypeChecker>(bytes);
@@ -78,13 +77,12 @@ float FontFace::EmScale(float pixels) const {
 }
 
 int FontFace::GlyphIndex(char32_t codepoint) const {
-    auto it = _glyphIndex.find(codepoint);
-    if (it != _glyphIndex.end()) return it->second;
+    if (const int* known = _glyphIndex.Find(codepoint)) return *known;
     // Code points past Unicode's range are no character; a map may still send any character
     // to a glyph the font does not have.
     const int index =
         codepoint > 0x10FFFF ? 0 : Valid(stbtt_FindGlyphIndex(_info.get(), int(codepoint)));
-    _glyphIndex.emplace(codepoint, index);
+    _glyphIndex.Add(codepoint, index);
     return index;
 }
 
@@ -110,7 +108,6 @@ GlyphAtlas::GlyphAtlas(const FontFace& face, int pixelSize)
     : _face(face),
       _pixelSize(std::max(1, pixelSize)),
       _scale(face.EmScale(static_cast<float>(std::max(1, pixelSize)))) {
-    _glyphs.reserve(64);  // takes the arena's block now
     NewPage();
 }
 
@@ -127,12 +124,12 @@ void GlyphAtlas::NewPage() {
     _rowHeight = 0;
 }
 
-const AtlasGlyph& GlyphAtlas::Glyph(int glyphIndex) {
+AtlasGlyph GlyphAtlas::Glyph(int glyphIndex) {
     const int asked = _face.Valid(glyphIndex);
-    if (auto it = _glyphs.find(asked); it != _glyphs.end()) return it->second;
+    if (const AtlasGlyph* known = _glyphs.Find(asked)) return *known;
     AtlasGlyph glyph;
     glyphIndex = _face.Drawable(asked);
-    if (glyphIndex < 0) return _glyphs.emplace(asked, glyph).first->second;  // no ink
+    if (glyphIndex < 0) return _glyphs.Add(asked, glyph);  // no ink
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&_face.Info(), glyphIndex, _scale, _scale, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
@@ -173,7 +170,7 @@ const AtlasGlyph& GlyphAtlas::Glyph(int glyphIndex) {
         _x += w + Padding;
         _rowHeight = std::max(_rowHeight, h);
     }
-    return _glyphs.emplace(asked, glyph).first->second;
+    return _glyphs.Add(asked, glyph);
 }
 
 // --- library --------------------------------------------------------------------------------

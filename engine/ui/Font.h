@@ -8,11 +8,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "engine/io/MappedFile.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/SortedTable.h"
 
 struct stbtt_fontinfo;
 
@@ -50,7 +49,7 @@ public:
     GlyphAtlas(const FontFace& face, int pixelSize);
     int PixelSize() const { return _pixelSize; }
     // Bakes the glyph on first use.
-    const AtlasGlyph& Glyph(int glyphIndex);
+    AtlasGlyph Glyph(int glyphIndex);
     std::size_t PageCount() const { return _pages.size(); }
 
     // Sides of the pages: the first, and the most a page grows to.
@@ -64,11 +63,9 @@ private:
     float _scale;
     std::vector<std::unique_ptr<Texture>> _pages;
     int _x = 0, _y = 0, _rowHeight = 0;  // the shelf being filled on the last page
-    // Glyph records come from a block made with the atlas (never freed: glyphs stay), so that
-    // a glyph first shown mid-race costs no heap allocation while the block lasts.
-    std::pmr::monotonic_buffer_resource _glyphArena{GlyphArenaBytes};
-    std::pmr::unordered_map<int, AtlasGlyph> _glyphs{&_glyphArena};
-    static constexpr std::size_t GlyphArenaBytes = 4 * 1024;  // some 60 glyphs
+    // Glyph records in room made with the atlas, so that a glyph first shown mid-race costs
+    // no heap allocation while the room lasts.
+    SortedTable<int, AtlasGlyph> _glyphs{64};
 };
 
 class FontFace {
@@ -118,10 +115,8 @@ private:
     std::unique_ptr<TrueTypeChecker> _checker;
     int _glyphCount = 0;
     float _ascent = 0, _descent = 0, _lineGap = 0;
-    // Characters looked up so far, from a block made with the face, as the atlas's glyphs.
-    mutable std::pmr::monotonic_buffer_resource _indexArena{IndexArenaBytes};
-    mutable std::pmr::unordered_map<char32_t, int> _glyphIndex{&_indexArena};
-    static constexpr std::size_t IndexArenaBytes = 8 * 1024;  // some 400 characters
+    // Characters looked up so far, in room made with the face, as the atlas's glyphs.
+    mutable SortedTable<char32_t, int> _glyphIndex{400};
     mutable std::unordered_set<int> _reported;  // glyphs whose refused outline was logged
     std::map<int, std::unique_ptr<GlyphAtlas>> _atlases;
 };

@@ -40,19 +40,21 @@ TEST_P(GlyphAtlasTest, PagesGrowFromSmallAndGlyphsKeepTheirPictures) {
     EXPECT_EQ(a.texture->Height(), GlyphAtlas::FirstPageSide);
     const std::vector<std::uint8_t> before = Picture(a);
 
-    std::vector<const AtlasGlyph*> all;
-    for (char32_t c = U'!'; c <= U'~'; ++c) all.push_back(&atlas.Glyph(face.GlyphIndex(c)));
+    std::vector<AtlasGlyph> all;
+    for (char32_t c = U'!'; c <= U'~'; ++c) all.push_back(atlas.Glyph(face.GlyphIndex(c)));
     EXPECT_EQ(Picture(a), before) << "the page grew under the glyph";
     EXPECT_GT(a.texture->Width() * a.texture->Height(),
               GlyphAtlas::FirstPageSide * GlyphAtlas::FirstPageSide);
-    for (const AtlasGlyph* g : all) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const AtlasGlyph* g = &all[i];
         const Texture& page = *g->texture;
         EXPECT_LE(page.Width(), GetParam().maxSide);
         EXPECT_LE(page.Height(), GetParam().maxSide);
         EXPECT_LE(g->texels.x + g->texels.width, float(page.Width()));
         EXPECT_LE(g->texels.y + g->texels.height, float(page.Height()));
-        for (const AtlasGlyph* h : all) {
-            if (g == h || g->texture != h->texture) continue;
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            const AtlasGlyph* h = &all[j];
+            if (i == j || g->texture != h->texture) continue;
             EXPECT_TRUE(g->texels.x + g->texels.width <= h->texels.x ||
                         h->texels.x + h->texels.width <= g->texels.x ||
                         g->texels.y + g->texels.height <= h->texels.y ||
