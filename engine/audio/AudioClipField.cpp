@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/audio/AudioClipLibrary.h"
-#include "engine/audio/WavFile.h"
 
 namespace Engine {
 
@@ -19,12 +18,6 @@ void FieldCodec<AudioClipRef>::Read(const nlohmann::json& j, AudioClipRef& out, 
     } catch (const std::exception& e) {
         throw FieldError("audio clip \"" + name + "\": " + e.what());
     }
-    // A held clip's samples are read with the scene, not by the frame that first plays it. A
-    // broken file is kept as the clip's failure and reported, as before, by that first play.
-    if (!out->IsStreamed()) try {
-            out->Load();
-        } catch (const WavError&) {
-        }
 }
 
 }  // namespace Engine
