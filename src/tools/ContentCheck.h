@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "src/tools/ContentUse.h"
-#include "src/tools/SceneInspections.h"
+#include "src/tools/SceneChecks.h"
 
 namespace Engine {
 class FrameLoop;

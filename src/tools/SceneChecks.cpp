@@ -1,4 +1,4 @@
-#include "src/tools/SceneInspections.h"
+#include "src/tools/SceneChecks.h"
 
 #include <algorithm>
 #include <cmath>
