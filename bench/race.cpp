@@ -8,11 +8,13 @@
 //                    countdown, five boards solved by taps, the result screen, its button and
 //                    the fade; reports wall milliseconds per simulated minute and the heap
 //                    allocations of its worst frame after the first, over every race played
-//                    (the goal is none).
+//                    (the goal is none), and the same over the races after the first of the
+//                    benchmark (what every race costs, without what a process meets once).
 //
 // Measure a Release build with TR_SANITIZE=OFF (see the README).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "support/BenchGame.h"
@@ -54,7 +56,8 @@ void WholeRace(benchmark::State& state) {
     std::unique_ptr<Game> game;
     // Of every race played: the first meets what a launch does once (fonts' first glyphs,
     // atlases), which later races in the same process find made.
-    std::uint64_t worst = 0, worstFrame = 0;
+    std::uint64_t worst = 0, worstFrame = 0, laterWorst = 0;
+    bool first = true;
     for (auto _ : state) {
         state.PauseTiming();
         game.reset();  // one world at a time
@@ -76,8 +79,11 @@ void WholeRace(benchmark::State& state) {
             worst = game->WorstFrameAllocations();
             worstFrame = game->WorstFrame();
         }
+        if (!first) laterWorst = std::max(laterWorst, game->WorstFrameAllocations());
+        first = false;
         state.counters["worst_frame_allocs"] = static_cast<double>(worst);
         state.counters["worst_frame"] = static_cast<double>(worstFrame);
+        state.counters["later_races_worst_frame_allocs"] = static_cast<double>(laterWorst);
     }
 }
 BENCHMARK(WholeRace)->Unit(benchmark::kMillisecond)->Iterations(3);

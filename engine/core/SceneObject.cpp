@@ -36,6 +36,10 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     return ref;
 }
 
+void SceneObject::ReserveComponents(std::size_t count) {
+    _components.reserve(count);
+}
+
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._owner = this;

@@ -47,6 +47,8 @@ public:
     }
     // Adds a component made elsewhere (the scene loader makes them by type name).
     Component& AddComponent(std::unique_ptr<Component> component);
+    // Room for this many components in all, so that adding them later allocates no list.
+    void ReserveComponents(std::size_t count);
     // On this object only; the first match in order of addition.
     template <class T>
     T* GetComponent() const {

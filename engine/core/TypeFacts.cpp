@@ -23,15 +23,26 @@ std::unordered_map<std::type_index, Facts>& Table() {
 }
 
 // Looked up by the type_info's address first: hashing the class's name at every lookup showed
-// in the start-up (a scene's activation asks for hundreds). The name still decides where
-// addresses differ (one class seen from two shared objects); entries are never removed, so
-// the addresses of the facts stay valid.
-const Facts* Find(const std::type_info& type) {
+// in the start-up (a scene's activation asks for hundreds). A registered class is listed by its
+// address as it registers, so that its first lookup (often mid-race, when an object is first
+// switched on) allocates nothing; the name still decides where addresses differ (one class
+// seen from two shared objects). Entries are never removed, so the facts' addresses stay valid.
+std::unordered_map<const std::type_info*, const Facts*>& ByAddress() {
     static std::unordered_map<const std::type_info*, const Facts*> byAddress;
-    if (auto it = byAddress.find(&type); it != byAddress.end()) return it->second;
+    return byAddress;
+}
+
+Facts& Enter(const std::type_info& type) {
+    Facts& facts = Table()[type];
+    ByAddress().emplace(&type, &facts);
+    return facts;
+}
+
+const Facts* Find(const std::type_info& type) {
+    if (auto it = ByAddress().find(&type); it != ByAddress().end()) return it->second;
     auto it = Table().find(type);
     if (it == Table().end()) return nullptr;
-    byAddress.emplace(&type, &it->second);
+    ByAddress().emplace(&type, &it->second);
     return &it->second;
 }
 
@@ -66,14 +77,14 @@ const OperationInfo* FindOperationOf(const std::type_info& type, const MemberKey
 }
 
 void SetTypeName(const std::type_info& type, std::string name) {
-    Table()[type].name = std::move(name);
+    Enter(type).name = std::move(name);
 }
 void SetExecutionOrder(const std::type_info& type, int order) {
-    Table()[type].order = order;
+    Enter(type).order = order;
 }
 void SetOperationFinder(const std::type_info& type, OperationFinder byName,
                         MemberOperationFinder byMember) {
-    Facts& facts = Table()[type];
+    Facts& facts = Enter(type);
     facts.findOperation = std::move(byName);
     facts.findMemberOperation = std::move(byMember);
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -422,7 +423,26 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
         return;
     }
     if (!IsUtf8(key)) throw std::invalid_argument("preference key is not UTF-8 text");
-    _values.emplace(std::string(key), value);
+    const auto reserved = std::find_if(_room.begin(), _room.end(),
+                                       [&](const Values::node_type& n) { return n.key() == key; });
+    if (reserved == _room.end()) {
+        _values.emplace(std::string(key), value);
+        return;
+    }
+    std::swap(*reserved, _room.back());
+    _room.back().mapped() = value;
+    _values.insert(std::move(_room.back()));
+    _room.pop_back();
+}
+
+void PreferenceStore::Reserve(std::string_view key) {
+    if (_values.contains(key) || !IsUtf8(key) ||
+        std::any_of(_room.begin(), _room.end(),
+                    [&](const Values::node_type& n) { return n.key() == key; }))
+        return;
+    Values one;
+    one.emplace(std::string(key), 0);
+    _room.push_back(one.extract(one.begin()));
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/io/FileLock.h"
 
@@ -43,6 +44,10 @@ public:
     // bad key can never make later saves fail.
     void SetInt(std::string_view key, int value);
     bool HasKey(std::string_view key) const;
+    // Makes room for a key that is not stored yet, so that setting it the first time
+    // allocates nothing (a game sets some keys first mid-race). Keeps nothing for a stored key
+    // or one that is not UTF-8.
+    void Reserve(std::string_view key);
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -84,7 +89,9 @@ private:
     std::filesystem::path _file;
     std::filesystem::path _folder;  // the file's, made once: a save copies no path
     std::filesystem::path _keptAside;
-    std::map<std::string, int, std::less<>> _values;
+    using Values = std::map<std::string, int, std::less<>>;
+    Values _values;
+    std::vector<Values::node_type> _room;  // reserved keys' entries, not yet in _values
     FileLock _lock;
     // What was at the path when it was read (device, inode, size, modification time; zeros
     // for nothing): a store that takes the lock late saves only over the file it read.
@@ -111,6 +118,7 @@ public:
         return Store().GetInt(key, defaultValue);
     }
     static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+    static void Reserve(std::string_view key) { Store().Reserve(key); }
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static bool Save() { return Store().Save(); }

@@ -15,6 +15,11 @@ void DelayedCalls::Schedule(Handle owner, const OperationInfo& operation, float 
     _calls.push_back({owner, &operation, _clock.gameTime, seconds, true});
 }
 
+void DelayedCalls::MakeRoomForOne() {
+    // Grown by doubling: a scene asks once per behaviour.
+    if (++_room > _calls.capacity()) _calls.reserve(std::max(_room, 2 * _calls.capacity()));
+}
+
 void DelayedCalls::RunDue() {
     const std::size_t count = _calls.size();  // calls scheduled by calls wait for the next frame
     for (std::size_t i = 0; i < count; ++i) {

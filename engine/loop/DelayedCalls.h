@@ -19,6 +19,9 @@ public:
     explicit DelayedCalls(const TimeState& clock) : _clock(clock) {}
 
     void Schedule(Handle owner, const OperationInfo& operation, float seconds);
+    // Room for one more pending call, made while a scene loads (one per behaviour that has
+    // operations), so that scheduling mid-race allocates nothing.
+    void MakeRoomForOne();
     // Step 8: runs every call that is due. Failures are logged and the rest go on.
     void RunDue();
 
@@ -37,6 +40,7 @@ private:
     };
     const TimeState& _clock;
     std::vector<Call> _calls;
+    std::size_t _room = 0;  // calls room was asked for
 };
 
 }  // namespace Engine

@@ -21,12 +21,14 @@ SceneObject* FindBelow(SceneObject& root, const std::string& path) {
 }  // namespace
 
 // Animators are made with the scene and often first switched on mid-race: room for a
-// controller of a few targets is made now, so that binding it then allocates less.
-Animator::Animator() {
+// controller of a few targets is made now (their watches too, and room in the list of watches
+// that may wake a sleeper), so that binding it then allocates nothing.
+Animator::Animator() : _watches(InitialTargets) {
     _targets.reserve(InitialTargets);
     _recorded.reserve(InitialTargets);
-    _watches.reserve(InitialTargets);
     _applied.reserve(InitialTargets);
+    for (TargetWatch& w : _watches) w.owner = this;
+    AnimatorSystem::MakeRoomForWatches(InitialTargets);
 }
 
 Animator::~Animator() {
@@ -61,7 +63,6 @@ void Animator::Bind() {
     _bound = controller;
     _appliedController = nullptr;
     _targets.clear();
-    _watches.clear();
     _values.clear();
     if (!_bound) return;
     for (const std::string& path : _bound->targetPaths) {
@@ -83,9 +84,10 @@ void Animator::Bind() {
              object,
              {t.LocalPosition(), t.LocalEulerAngles(), t.LocalScale(), object->ActiveSelf()}});
     }
-    for (std::size_t i = 0; i < _targets.size(); ++i) {
-        _watches.push_back(std::make_unique<TargetWatch>());
-        _watches.back()->owner = this;
+    if (_targets.size() > _watches.size()) {  // asleep no more: none is started
+        AnimatorSystem::MakeRoomForWatches(_targets.size() - _watches.size());
+        _watches = std::vector<TargetWatch>(_targets.size());
+        for (TargetWatch& w : _watches) w.owner = this;
     }
     std::size_t targets = 0;
     for (const AnimatorState& s : _bound->states)
@@ -208,7 +210,7 @@ void Animator::Sleep() {
     AnimatorSystem::NoteSleeping(+1);
     for (std::size_t i = 0; i < _targets.size(); ++i)
         if (SceneObject* object = _targets[i].TryGet())
-            _watches[i]->Start(object->GetTransform(), AnimatorSystem::SleepersMoved(), false);
+            _watches[i].Start(object->GetTransform(), AnimatorSystem::SleepersMoved(), false);
 }
 
 void Animator::Wake() {
@@ -216,7 +218,7 @@ void Animator::Wake() {
     _time = StateTime();
     _asleep = false;
     AnimatorSystem::NoteSleeping(-1);
-    for (auto& w : _watches) w->Stop();
+    for (TargetWatch& w : _watches) w.Stop();
     if (IsActiveAndEnabled()) AnimatorSystem::Enlist(*this);
 }
 

@@ -130,7 +130,8 @@ private:
     void Sleep();
     void Wake();  // folds the time slept into the state's time; back in the list if enabled
     double StateTime() const;  // seconds in the state, counting time slept
-    std::vector<std::unique_ptr<TargetWatch>> _watches;  // one per target, started asleep
+    // One per target (at least InitialTargets, made with the animator), started asleep.
+    std::vector<TargetWatch> _watches;
     bool _asleep = false;
     double _asleepSince = 0.0;  // game time
 };

@@ -1,5 +1,6 @@
 #include "engine/motion/AnimatorSystem.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -26,7 +27,8 @@ struct AnimatorSystem::Animators {
     std::size_t sleeping = 0;
     int passes = 0;  // passes in progress
     MovedList sleepersMoved;
-    std::vector<TransformWatch*> woken;  // scratch of Animate
+    std::vector<TransformWatch*> woken;  // scratch of Animate; swaps storage with the list
+    std::size_t watches = 0;             // room asked for in both
 };
 
 AnimatorSystem::Animators& AnimatorSystem::List() {
@@ -64,6 +66,18 @@ std::size_t AnimatorSystem::ActiveCount() {
 
 MovedList& AnimatorSystem::SleepersMoved() {
     return List().sleepersMoved;
+}
+
+void AnimatorSystem::MakeRoomForWatches(std::size_t watches) {
+    World* world = World::TryCurrent();
+    if (!world) return;
+    Animators& list = world->Part<Animators>();
+    list.watches += watches;
+    if (list.watches <= list.woken.capacity()) return;
+    // Grown by doubling: each animator of a scene asks as it is made.
+    const std::size_t room = std::max(list.watches, 2 * list.woken.capacity());
+    list.sleepersMoved.Reserve(room);
+    list.woken.reserve(room);
 }
 
 void AnimatorSystem::NoteSleeping(int change) {

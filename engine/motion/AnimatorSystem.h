@@ -40,6 +40,8 @@ private:
     // The watches of sleeping animators whose targets were touched: they wake at the next
     // step 9.
     static MovedList& SleepersMoved();
+    // Room in the current world for this many more watches in SleepersMoved.
+    static void MakeRoomForWatches(std::size_t watches);
     static void NoteSleeping(int change);
 
     struct Animators;  // the list, a part of the world

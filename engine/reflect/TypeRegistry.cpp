@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/World.h"
+
 namespace Engine {
 
 const OperationInfo* TypeInfo::FindOperation(std::string_view operation) const {
@@ -76,6 +78,18 @@ const std::string& TypeRegistry::NameOf(const Component& component, const Member
     throw std::logic_error(component.TypeName() + ": the member pointer names no registered " +
                            (operation ? "operation" : "field") +
                            (info ? " of this type or its bases" : " (the type is not registered)"));
+}
+
+// A scene makes its components as it loads, often long before they first schedule a call (a
+// board's object is switched on mid-race): room for one pending call each, made now.
+std::unique_ptr<Component> Detail::Made(const TypeInfo& info,
+                                        std::unique_ptr<Component> component) {
+    bool operations = false;
+    for (const TypeInfo* t = &info; t && !operations; t = t->base)
+        operations = !t->operations.empty();
+    if (World* world = operations ? World::TryCurrent() : nullptr)
+        world->Delayed().MakeRoomForOne();
+    return component;
 }
 
 std::unique_ptr<Component> TypeRegistry::Create(std::string_view name) const {

@@ -71,6 +71,11 @@ private:
     std::unordered_map<std::type_index, TypeInfo*> _byType;
 };
 
+namespace Detail {
+// What a type's `create` hands out; makes the room its delayed calls will need.
+std::unique_ptr<Component> Made(const TypeInfo& info, std::unique_ptr<Component> component);
+}  // namespace Detail
+
 template <class T>
 class TypeBuilder {
 public:
@@ -205,7 +210,7 @@ TypeBuilder<T> TypeRegistry::Register(std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "only components are registered");
     TypeInfo& info = Add(std::move(name), typeid(T));
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-        info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        info.create = [&info] { return Detail::Made(info, std::make_unique<T>()); };
     return TypeBuilder<T>(info);
 }
 

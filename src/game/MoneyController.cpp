@@ -11,6 +11,11 @@
 
 namespace Game {
 
+// A first payout stores the key mid-race: its room is made with the scene.
+void MoneyController::Awake() {
+    if (Engine::Prefs::IsOpen()) Engine::Prefs::Reserve(MoneyKey);
+}
+
 int MoneyController::UpdateMoney(int value) {
     if (money < 0) money = Engine::Prefs::GetInt(MoneyKey, 0);
     // A wrapped sum would read as "not loaded" and lose the balance; keep it at the limit.

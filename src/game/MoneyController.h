@@ -31,6 +31,9 @@ public:
     // The balance in memory is the one in the preference file.
     bool IsSaved() const { return _saved; }
 
+protected:
+    void Awake() override;
+
 private:
     void SaveBalance();
 

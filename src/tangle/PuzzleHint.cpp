@@ -31,6 +31,11 @@ void Show(Engine::SceneObject* o, bool shown) {
 
 }  // namespace
 
+// The key is first set at a board mid-race: its room is made with the scene.
+void PuzzleHint::Awake() {
+    if (Engine::Prefs::IsOpen()) Engine::Prefs::Reserve(prefKey);
+}
+
 void PuzzleHint::Start() {
     Show(objPanel.TryGet(), false);
     if (Engine::UiRect* hand = rectHand.TryGet()) Show(&hand->Owner(), false);

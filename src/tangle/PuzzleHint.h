@@ -44,6 +44,7 @@ public:
     const Engine::SceneObject* HandTarget() const { return _handTarget.TryGet(); }
 
 protected:
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
     void LateUpdate() override;

@@ -47,9 +47,14 @@ void AudioManager::Awake() {
         hearing = hearing || listener->IsEnabled();
     if (!hearing) Owner().AddComponent<Engine::AudioListener>();
 
+    const auto effects = static_cast<std::size_t>(std::max(MaxSE, 0));
+    Owner().ReserveComponents(Owner().Components().size() + 1 + effects);
     bgmSource = &AddSource();
     seSources.clear();
-    seSources.reserve(static_cast<std::size_t>(std::max(MaxSE, 0)));  // grown by PlaySE
+    seSources.reserve(effects);  // grown by PlaySE
+    _spareSources.clear();
+    while (_spareSources.size() < effects)
+        _spareSources.push_back(std::make_unique<Engine::AudioSource>());
     bgmDict.clear();
     seDict.clear();
     AddClips(bgmDict, BGMList);
@@ -57,9 +62,16 @@ void AudioManager::Awake() {
 }
 
 Engine::AudioSource& AudioManager::AddSource() {
-    auto& source = Owner().AddComponent<Engine::AudioSource>();
-    source.playOnAwake = false;
-    return source;
+    Engine::AudioSource* source = nullptr;
+    if (_spareSources.empty()) {
+        source = &Owner().AddComponent<Engine::AudioSource>();
+    } else {
+        source = _spareSources.back().get();
+        Owner().AddComponent(std::move(_spareSources.back()));
+        _spareSources.pop_back();
+    }
+    source->playOnAwake = false;
+    return *source;
 }
 
 void AudioManager::PlaySE(std::string_view seName, float volume) {

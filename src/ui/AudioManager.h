@@ -1,11 +1,13 @@
 // The one player of music and sound effects. Music plays on one source; effects play on a
-// capped set of sources added to the manager's own object on demand and reused once idle.
+// capped set of sources added to the manager's own object on demand and reused once idle
+// (made when the manager is, added when first needed).
 // Clips come from two editor-set lists and are named by clip name. Survives scene loads.
 // A known clip that cannot be played (its file is broken or gone) never throws out of the
 // caller: its source stays silent, the engine logs the clip's failure once, and the trace
 // says "sound_failed" where it would say "sound".
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -75,6 +77,9 @@ private:
 
     Engine::Link<Engine::AudioSource> bgmSource;
     std::vector<Engine::Link<Engine::AudioSource>> seSources;
+    // Effect sources made at load but not yet added: PlaySE adds them as the old ones do not
+    // suffice, so that a new one costs no allocation mid-race.
+    std::vector<std::unique_ptr<Engine::AudioSource>> _spareSources;
     std::unordered_map<std::string, Engine::AudioClipRef> bgmDict;
     std::unordered_map<std::string, Engine::AudioClipRef> seDict;
 };

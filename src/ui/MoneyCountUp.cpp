@@ -56,18 +56,22 @@ Engine::Task MoneyCountUp::Count(int from, int to) {
     const int coins = static_cast<int>(rectCoinList.size());
     const Engine::UiRect* start = rectFrom.TryGet();
     Engine::UiRect* target = Fwk::Utility::Report(*this, &MoneyCountUp::rectTo);
-    std::vector<bool> landed(rectCoinList.size(), false);
-    float t = 0.0f, lastLanding = -1.0f;
+    // A coin's share of its flight at time t; it landed in an earlier step when that step's
+    // share reached 1 (time only moves on), so no flags need room mid-race.
+    const auto flight = [&](float time, int i) {
+        return (time - launchInterval * static_cast<float>(i)) / flightSeconds;
+    };
+    float t = 0.0f, lastLanding = -1.0f, before = -1.0f;  // before: the last step's t, if any
+    bool stepped = false;
     const float end = flightSeconds + launchInterval * static_cast<float>(std::max(coins - 1, 0));
     while (true) {
         for (int i = 0; i < coins && start && target; ++i) {
             Engine::UiRect* coin = rectCoinList[static_cast<std::size_t>(i)].TryGet();
-            if (!coin || landed[static_cast<std::size_t>(i)]) continue;
-            const float k = (t - launchInterval * static_cast<float>(i)) / flightSeconds;
+            if (!coin || (stepped && flight(before, i) >= 1.0f)) continue;
+            const float k = flight(t, i);
             Engine::SceneObject& object = coin->Owner();
             if (k < 0.0f) continue;
             if (k >= 1.0f) {
-                landed[static_cast<std::size_t>(i)] = true;
                 object.SetActive(false);
                 lastLanding = t;
                 PlayEffect(*this, seName, volume);
@@ -89,6 +93,8 @@ Engine::Task MoneyCountUp::Count(int from, int to) {
         SetNumber(ValueAt(from, to, coins, t));
         if (t >= end + BounceSeconds) break;
         co_await Engine::WaitFrame();
+        before = t;
+        stepped = true;
         t += Engine::Time::DeltaTime();
     }
     if (target) target->GetTransform().SetLocalScale(glm::vec3(1.0f));

@@ -95,6 +95,26 @@ TEST_F(PreferenceStoreTest, KeyThatIsNotTextIsRefusedAndSavingGoesOn) {
     EXPECT_EQ(PreferenceStore(file).GetInt("Money"), 1);
 }
 
+// Room made for a key holds no value: the key is stored only once set, a stored value is
+// kept, and a key that is not text is still refused when set.
+TEST_F(PreferenceStoreTest, AReservedKeyIsStoredOnlyOnceSet) {
+    PreferenceStore store(file);
+    store.SetInt("Money", 300);
+    for (const char* key : {"Money", "PuzzleHandShown", "PuzzleHandShown", "bad\xff\xfekey"})
+        store.Reserve(key);
+    EXPECT_FALSE(store.HasKey("PuzzleHandShown"));
+    EXPECT_EQ(store.GetInt("PuzzleHandShown", -1), -1);
+    store.Save();
+    EXPECT_EQ(ReadBytes(file), R"({"Money":300})");
+    EXPECT_THROW(store.SetInt("bad\xff\xfekey", 2), std::invalid_argument);
+    store.SetInt("PuzzleHandShown", 1);
+    store.SetInt("StageCount", 2);  // not reserved
+    store.Save();
+    EXPECT_EQ(ReadBytes(file), R"({"Money":300,"PuzzleHandShown":1,"StageCount":2})");
+    store.DeleteKey("PuzzleHandShown");
+    EXPECT_FALSE(store.HasKey("PuzzleHandShown"));
+}
+
 // --- unreadable files -------------------------------------------------------------------------
 
 struct UnreadableCase {

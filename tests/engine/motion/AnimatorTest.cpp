@@ -259,6 +259,21 @@ TEST_P(AnimatorHoldTest, AHeldPoseIsPutBackOrPlaysOnWhenTouched) {
 INSTANTIATE_TEST_SUITE_P(Touches, AnimatorHoldTest, testing::ValuesIn(HoldCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Past the few targets an animator makes room for as it is made: the last of six still wakes
+// it (fixture fan_open: the root and B1..B5 each rise to y 5 over 0.5 s, once).
+TEST_F(AnimatorTest, AHeldPoseOfManyTargetsIsPutBackWhenItsLastTargetMoves) {
+    SceneObject& fan = Make("Fan");
+    for (const char* blade : {"B1", "B2", "B3", "B4", "B5"}) Make(blade, &fan);
+    Animator& a = fan.AddComponent<Animator>();
+    a.SetController(AnimationLibrary::LoadController("fan_open"));
+    Frames(10, 0.1f);  // played out
+    Transform& last = Child(a, "B5");
+    last.SetLocalPosition({0, 0, 0});
+    Frame(0.1f);
+    EXPECT_NEAR(last.LocalPosition().y, 5.0f, 1e-4f);
+    EXPECT_NEAR(Child(a, "B1").LocalPosition().y, 5.0f, 1e-4f);
+}
+
 // --- scene files ----------------------------------------------------------------------------
 
 TEST_F(AnimatorTest, APathTheObjectLacksIsReportedAndTheRestPlays) {

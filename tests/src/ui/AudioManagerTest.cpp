@@ -64,6 +64,22 @@ TEST_F(AudioManagerTest, EffectsAreCappedAndIdleSourcesReused) {
     EXPECT_FLOAT_EQ(Sources(m)[1]->volume, 0.7f);
 }
 
+// The sources made with the manager cover the cap it had then; a cap raised later still adds
+// sources up to the new one, each on the manager's object.
+TEST_F(AudioManagerTest, ACapRaisedAfterCreationStillAddsSources) {
+    AudioManager& m = MakeManager();
+    m.MaxSE = 12;
+    TestSupport::LogCapture log;
+    for (int i = 0; i < 12; ++i) m.PlaySE("cheer", 1.0f);
+    auto s = Sources(m);
+    ASSERT_EQ(s.size(), 13u);
+    for (std::size_t i = 1; i < s.size(); ++i) EXPECT_TRUE(s[i]->IsPlaying()) << i;
+    EXPECT_TRUE(log.lines.empty());
+    m.PlaySE("cheer", 1.0f);
+    EXPECT_EQ(Sources(m).size(), 13u);
+    EXPECT_TRUE(log.Contains("full"));
+}
+
 TEST_F(AudioManagerTest, APausedSourceIsFreeForTheNextEffect) {
     AudioManager& m = MakeManager();
     m.PlaySE("cheer", 1.0f);
