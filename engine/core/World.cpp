@@ -359,6 +359,7 @@ void World::DestroyNow(Component& component, bool detach) {
     if (component._behaviour) {
         _tasks.StopOwnedBy(h);
         _delayed.Cancel(h);
+        _delayed.ReleaseRoomForOne();
     }
     if (component._awoken) RunHook(component, "OnDestroy", [](Component& c) { c.OnDestroy(); });
     if (detach && Entity::Resolve(h)) component.Owner().RemoveComponent(component);

@@ -22,6 +22,11 @@ public:
     // Room for one more pending call, made while a scene loads (one per behaviour that has
     // operations), so that scheduling mid-race allocates nothing.
     void MakeRoomForOne();
+    // A behaviour destroyed gives its share back, so that a world that keeps making and
+    // destroying objects grows its room only to the most it held at once.
+    void ReleaseRoomForOne() {
+        if (_room > 0) --_room;
+    }
     // Step 8: runs every call that is due. Failures are logged and the rest go on.
     void RunDue();
 
