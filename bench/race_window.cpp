@@ -4,13 +4,17 @@
 // The race is played to the running phase first; every 60 frames the runners are put back
 // (untimed) before they reach the first boards, as in bench_race's steady frame.
 //
-//   bench_race_window [--frames N] [--samples N] [--music] [--whole-race]
+//   bench_race_window [--frames N] [--samples N] [--music] [--whole-race] [--screenshot FILE]
 //
 // --samples: the anti-aliasing wanted (samples per pixel, 1 for none; default the renderer's).
 // --music: sound on the default OpenAL device (ALSOFT_DRIVERS=null gives one without a sound
 // card), so the race's music streams as it plays; otherwise on the null output.
-// Prints milliseconds per frame (median, quartiles, max), processor milliseconds per frame,
-// the renderer's own figures and the anti-aliasing it drew with. --whole-race plays a whole
+// --screenshot: the window of one more frame after the timed ones, as a PNG file, to see
+// what was timed.
+// Prints milliseconds per frame (median, quartiles, max), processor milliseconds per frame
+// over all threads and on the frame's own thread (the driver's vertex work and the swap's
+// copy run there, in series with the rest), the renderer's own figures and the
+// anti-aliasing it drew with. --whole-race plays a whole
 // race instead (as bench_race's WholeRace does headless) and prints the heap allocations of
 // its worst frame after the first, and which frame that was. Needs a display (DISPLAY, e.g.
 // under xvfb-run with SDL_VIDEODRIVER=x11) or SDL's off-screen driver, which is used when DISPLAY
@@ -21,9 +25,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/backends/ImageFile.h"
 #include "engine/backends/gles3/Gles3RenderBackend.h"
 #include "engine/backends/openal/OpenAlAudio.h"
 #include "engine/render/Renderer.h"
@@ -34,9 +40,10 @@ namespace {
 
 using TestSupport::RaceDriver;
 
-double ProcessorSeconds() {
+// RUSAGE_SELF: every thread of the process; RUSAGE_THREAD: the caller's.
+double ProcessorSeconds(int who = RUSAGE_SELF) {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
@@ -53,6 +60,7 @@ int main(int argc, char** argv) {
     int samples = 0;
     bool music = false;
     bool wholeRace = false;
+    std::string screenshot;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
@@ -63,8 +71,12 @@ int main(int argc, char** argv) {
             music = true;
         } else if (arg == "--whole-race") {
             wholeRace = true;
+        } else if (arg == "--screenshot" && i + 1 < argc) {
+            screenshot = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--frames N] [--samples N] [--music] [--whole-race]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--frames N] [--samples N] [--music] [--whole-race] "
+                         "[--screenshot FILE]\n",
                          argv[0]);
             return 2;
         }
@@ -112,7 +124,7 @@ int main(int argc, char** argv) {
     gpu->WaitForGpu();
 
     std::vector<double> wall;
-    double processor = 0.0;
+    double processor = 0.0, ownThread = 0.0;
     for (long f = 0; f < frames; ++f) {
         if (RaceDriver::Position(RaceDriver::Player).z > 30.0f) {
             for (int no = 0; no < RaceDriver::RunnerCount; ++no) {
@@ -122,7 +134,7 @@ int main(int argc, char** argv) {
             game->Frame();
             gpu->WaitForGpu();
         }
-        const double cpuBefore = ProcessorSeconds();
+        const double cpuBefore = ProcessorSeconds(), ownBefore = ProcessorSeconds(RUSAGE_THREAD);
         const auto start = std::chrono::steady_clock::now();
         game->Frame();
         gpu->WaitForGpu();
@@ -130,6 +142,7 @@ int main(int argc, char** argv) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
         processor += ProcessorSeconds() - cpuBefore;
+        ownThread += ProcessorSeconds(RUSAGE_THREAD) - ownBefore;
     }
     const auto& last = game->shell->GetRenderer().LastFrame();
     std::printf("frames=%ld device=\"%s\"\n", frames, gpu->DeviceName().c_str());
@@ -138,10 +151,27 @@ int main(int argc, char** argv) {
         "wall_ms_max=%.3f\n",
         At(wall, 0.5), At(wall, 0.25), At(wall, 0.75), At(wall, 0.99), At(wall, 1.0));
     std::printf("audio=%s\n", std::string(game->modules->audio.Output().Name()).c_str());
-    std::printf("cpu_ms_per_frame=%.3f drawn_items=%d culled=%d ui_quads=%d\n",
-                processor * 1e3 / static_cast<double>(frames), last.drawn, last.culled,
-                last.uiQuads);
+    const double perFrame = 1e3 / static_cast<double>(frames);
+    std::printf("cpu_ms_per_frame=%.3f frame_thread_cpu_ms=%.3f\n", processor * perFrame,
+                ownThread * perFrame);
+    std::printf("drawn_items=%d culled=%d ui_quads=%d draw_calls=%d triangles=%lld\n", last.drawn,
+                last.culled, last.uiQuads, last.drawCalls, static_cast<long long>(last.triangles));
     const Engine::AntiAliasing aa = gpu->AntiAliasingInUse();
     std::printf("samples=%d max_samples=%d\n", aa.samples, aa.maxSamples);
+    if (!screenshot.empty()) {
+        game->shell->GetRenderer().RequestCapture();
+        game->Frame();
+        const std::optional<Engine::Image> shot = game->shell->GetRenderer().TakeCapture();
+        if (!shot) {
+            std::fprintf(stderr, "the window gave no pixels for --screenshot\n");
+            return 1;
+        }
+        try {
+            Engine::SavePng(*shot, screenshot);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
     return 0;
 }

@@ -296,6 +296,11 @@ void Gles3RenderBackend::FinishScene() {
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
+    // No camera draws after this: nothing reads the scene's depth again, so a tiled GPU need
+    // not write it back (before the resolve, which reads colour alone and ends the pass).
+    const GLenum depth =
+        _samples == 1 && _picture.framebuffer == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
     if (_samples == 1) return;
     const auto blit = [this] {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _multisample.framebuffer);
@@ -317,9 +322,9 @@ void Gles3RenderBackend::FinishScene() {
     } else {
         blit();
     }
-    // Nothing of the multisampled frame is needed again: tiled GPUs need not write it back.
-    const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
-    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, attachments);
+    // Nor are the samples, once resolved.
+    const GLenum color = GL_COLOR_ATTACHMENT0;
+    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 1, &color);
     glBindFramebuffer(GL_FRAMEBUFFER, _picture.framebuffer);
 }
 
