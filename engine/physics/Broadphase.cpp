@@ -46,6 +46,7 @@ void Broadphase::Reserve(std::size_t proxies) {
     for (auto* list : {&_bodies, &_statics, &_hint, &_movedList}) list->reserve(proxies);
     for (auto* list : {&_staticLows, &_sortedLow, &_lows, &_highs}) list->reserve(proxies);
     _staticBoxes.reserve(proxies);
+    _bodyBoxes.reserve(proxies);
     _moved.reserve(proxies);
     _listed.reserve(proxies);
 }
@@ -94,6 +95,8 @@ void Broadphase::Rebuild(const std::vector<Proxy>& proxies) {
     };
     std::sort(_bodies.begin(), _bodies.end(), byLow);
     std::sort(_statics.begin(), _statics.end(), byLow);
+    _bodyBoxes.resize(_bodies.size());
+    for (std::size_t i = 0; i < _bodies.size(); ++i) _bodyBoxes[i] = proxies[_bodies[i]].bounds;
     _staticLows.resize(_statics.size());
     _staticBoxes.resize(_statics.size());
     _sortedLow.resize(proxies.size());
@@ -118,18 +121,23 @@ void Broadphase::MeasureLongestStatic(const std::vector<Proxy>& proxies) {
 }
 
 void Broadphase::SortBodies(const std::vector<Proxy>& proxies) {
-    // Nearly sorted from the last step: each body moves past its few neighbours.
+    // Nearly sorted from the last step: each body moves past its few neighbours. The bounds
+    // are copied in the list's order first, so that the sort and the sweep read them in a row.
     const int axis = _axis;
-    auto key = [&](std::uint32_t i) { return proxies[i].bounds.min[axis]; };
+    for (std::size_t i = 0; i < _bodies.size(); ++i) _bodyBoxes[i] = proxies[_bodies[i]].bounds;
     for (std::size_t i = 1; i < _bodies.size(); ++i) {
+        const float k = _bodyBoxes[i].min[axis];
+        if (!(_bodyBoxes[i - 1].min[axis] > k)) continue;
         const std::uint32_t item = _bodies[i];
-        const float k = key(item);
+        const Aabb box = _bodyBoxes[i];
         std::size_t j = i;
-        while (j > 0 && key(_bodies[j - 1]) > k) {
+        while (j > 0 && _bodyBoxes[j - 1].min[axis] > k) {
             _bodies[j] = _bodies[j - 1];
+            _bodyBoxes[j] = _bodyBoxes[j - 1];
             --j;
         }
         _bodies[j] = item;
+        _bodyBoxes[j] = box;
     }
 }
 

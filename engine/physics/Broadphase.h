@@ -59,6 +59,7 @@ private:
     std::size_t FirstReaching(std::uint32_t body, float from);
 
     std::vector<std::uint32_t> _bodies;   // proxies with a body, by low end on the axis
+    std::vector<Aabb> _bodyBoxes;         // their bounds, in the same order (read in a row)
     std::vector<std::uint32_t> _statics;  // the rest, the same way
     std::vector<float> _staticLows;       // their low ends, in the same order
     std::vector<Aabb> _staticBoxes;       // their bounds, in the same order (read in a row)
@@ -104,21 +105,20 @@ void Broadphase::Sweep(const std::vector<Proxy>& proxies, F& onCandidate) {
         onCandidate(i, j);
     };
 
+    // Bounds are read in a row from the sorted copies; the proxies only for a pair whose
+    // bounds overlap.
     for (std::size_t i = 0; i < _bodies.size(); ++i) {
-        const Proxy& a = proxies[_bodies[i]];
+        const Aabb& box = _bodyBoxes[i];
         // Bodies among themselves: a plain sweep.
         for (std::size_t j = i + 1; j < _bodies.size(); ++j) {
-            const Proxy& b = proxies[_bodies[j]];
-            if (b.bounds.min[axis] > a.bounds.max[axis]) break;
+            if (_bodyBoxes[j].min[axis] > box.max[axis]) break;
             check(_bodies[i], _bodies[j]);
         }
-        // The statics: only those starting within reach can overlap, and their bounds are
-        // read in a row; the proxy itself only for a pair that overlaps.
-        const Aabb& box = a.bounds;
+        // The statics: only those starting within reach can overlap.
         for (std::size_t k = FirstReaching(_bodies[i], box.min[axis] - _longestStatic);
              k < _statics.size(); ++k) {
-            if (_staticLows[k] > box.max[axis]) break;
             const Aabb& b = _staticBoxes[k];
+            if (b.min[axis] > box.max[axis]) break;
             if (b.max[axis] < box.min[axis] || b.min[o1] > box.max[o1] || box.min[o1] > b.max[o1] ||
                 b.min[o2] > box.max[o2] || box.min[o2] > b.max[o2])
                 continue;

@@ -115,7 +115,7 @@ bool Collider::Refresh(std::uint64_t bodyEpoch) {
     _builtWorldVersion = placement;
     _builtCenter = center;
     _builtParameters = parameters;
-    const glm::mat4 m = GetTransform().LocalToWorld();
+    const glm::mat4& m = GetTransform().LocalToWorld();
     const glm::mat3 basis(m);
     if (!_frameKnown || basis != _frameBasis) {
         _frameBasis = basis;

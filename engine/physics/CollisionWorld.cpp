@@ -66,6 +66,7 @@ void CollisionWorld::Add(Collider& collider) {
         Reserve(std::max(_colliders.size() + 1, Collider::LiveCount()));
     collider._slot = _colliders.size();
     _colliders.push_back(&collider);
+    _handles.push_back(collider.GetHandle());
     collider.Refresh(_bodyEpoch);
     _proxies.push_back(
         {collider._bounds, collider._bodyKey, collider.Owner().GetHandle(), collider.isTrigger});
@@ -78,6 +79,7 @@ void CollisionWorld::Add(Collider& collider) {
 
 void CollisionWorld::Reserve(std::size_t colliders) {
     _colliders.reserve(colliders);
+    _handles.reserve(colliders);
     _proxies.reserve(colliders);
     _changed.reserve(colliders);
     _lastPairs.reserve(std::max<std::size_t>(colliders, 64));
@@ -92,10 +94,12 @@ void CollisionWorld::Remove(Collider& collider) {
     collider.Stop();
     Collider* last = _colliders.back();
     _colliders[slot] = last;
+    _handles[slot] = _handles.back();
     _proxies[slot] = _proxies.back();
     _changed[slot] = _changed.back();
     last->_slot = slot;
     _colliders.pop_back();
+    _handles.pop_back();
     _proxies.pop_back();
     _changed.pop_back();
     _lastPairsValid = false;
@@ -139,16 +143,15 @@ void CollisionWorld::FindTriggerPairs(std::vector<ColliderPair>& out) {
     // exact test is made again only where a side changed (shape, body, trigger flag).
     const bool reuse = _lastPairsValid;
     _broadphase.Update(_proxies, [&](std::uint32_t i, std::uint32_t j) {
-        const Collider& a = *_colliders[i];
-        const Collider& b = *_colliders[j];
-        const ColliderPair pair = ColliderPair::Of(a.GetHandle(), b.GetHandle());
+        const ColliderPair pair = ColliderPair::Of(_handles[i], _handles[j]);
         if (reuse && !_changed[i] && !_changed[j]) {
             if (std::binary_search(_lastPairs.begin(), _lastPairs.end(), pair)) out.push_back(pair);
-        } else if (ShapesOverlap(a._shape, b._shape)) {
+        } else if (ShapesOverlap(_colliders[i]->_shape, _colliders[j]->_shape)) {
             out.push_back(pair);
         }
     });
-    std::sort(out.begin(), out.end());
+    // Bodies are swept in order along the axis, which is often the order of their handles too.
+    if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
     _lastPairs.assign(out.begin(), out.end());
     std::fill(_changed.begin(), _changed.end(), std::uint8_t{0});
     _lastPairsValid = true;

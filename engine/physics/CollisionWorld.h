@@ -82,6 +82,9 @@ private:
 
     std::vector<Collider*> _colliders;
     std::vector<Broadphase::Proxy> _proxies;  // same slots as _colliders
+    // Same slots: the colliders' handles, so that a candidate pair is named without reading
+    // the colliders themselves (scattered in the heap; most pairs need nothing else).
+    std::vector<Handle> _handles;
     // Same slots: changed since the last FindTriggerPairs (or new), so its pairs are tested.
     std::vector<std::uint8_t> _changed;
     std::vector<ColliderPair> _lastPairs;  // what the last FindTriggerPairs found, sorted
