@@ -33,6 +33,33 @@ bool RayMayHit(const Aabb& box, glm::vec3 origin, glm::vec3 inverse, float maxDi
     return true;
 }
 
+// The table's slot for a pair: the two indexes mixed, the high bits kept.
+std::size_t TableSlot(const ColliderPair& p, std::size_t mask) {
+    const std::uint64_t key = (std::uint64_t{p.first.index} << 32) | p.second.index;
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+// Fills `table` with `pairs` (none repeated), at a power of two of at least twice as many
+// slots; it grows only at a new high. An empty slot holds a none pair.
+void FillTable(std::vector<ColliderPair>& table, const std::vector<ColliderPair>& pairs) {
+    std::size_t size = std::max<std::size_t>(table.size(), 64);
+    while (size < 2 * pairs.size()) size *= 2;
+    table.assign(size, ColliderPair{});
+    const std::size_t mask = size - 1;
+    for (const ColliderPair& p : pairs) {
+        std::size_t i = TableSlot(p, mask);
+        while (!table[i].first.IsNone()) i = (i + 1) & mask;
+        table[i] = p;
+    }
+}
+
+bool TableHas(const std::vector<ColliderPair>& table, const ColliderPair& p) {
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t i = TableSlot(p, mask); !table[i].first.IsNone(); i = (i + 1) & mask)
+        if (table[i] == p) return true;
+    return false;
+}
+
 }  // namespace
 
 // --- pairs ----------------------------------------------------------------------------------
@@ -82,7 +109,9 @@ void CollisionWorld::Reserve(std::size_t colliders) {
     _handles.reserve(colliders);
     _proxies.reserve(colliders);
     _changed.reserve(colliders);
-    _lastPairs.reserve(std::max<std::size_t>(colliders, 64));
+    std::size_t table = 64;
+    while (table < 2 * colliders) table *= 2;
+    _lastPairs.reserve(table);  // untouched beyond what the pairs need
     _moved.Reserve(colliders);
     _taken.reserve(colliders);
     _broadphase.Reserve(colliders);
@@ -145,14 +174,14 @@ void CollisionWorld::FindTriggerPairs(std::vector<ColliderPair>& out) {
     _broadphase.Update(_proxies, [&](std::uint32_t i, std::uint32_t j) {
         const ColliderPair pair = ColliderPair::Of(_handles[i], _handles[j]);
         if (reuse && !_changed[i] && !_changed[j]) {
-            if (std::binary_search(_lastPairs.begin(), _lastPairs.end(), pair)) out.push_back(pair);
+            if (TableHas(_lastPairs, pair)) out.push_back(pair);
         } else if (ShapesOverlap(_colliders[i]->_shape, _colliders[j]->_shape)) {
             out.push_back(pair);
         }
     });
     // Bodies are swept in order along the axis, which is often the order of their handles too.
     if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
-    _lastPairs.assign(out.begin(), out.end());
+    FillTable(_lastPairs, out);
     std::fill(_changed.begin(), _changed.end(), std::uint8_t{0});
     _lastPairsValid = true;
 }

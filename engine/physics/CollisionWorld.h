@@ -87,8 +87,10 @@ private:
     std::vector<Handle> _handles;
     // Same slots: changed since the last FindTriggerPairs (or new), so its pairs are tested.
     std::vector<std::uint8_t> _changed;
-    std::vector<ColliderPair> _lastPairs;  // what the last FindTriggerPairs found, sorted
-    bool _lastPairsValid = false;          // false after any collider joined or left
+    // What the last FindTriggerPairs found, as an open-addressed table with room for twice
+    // as many (a candidate whose sides stand as they were is looked up here at every step).
+    std::vector<ColliderPair> _lastPairs;
+    bool _lastPairsValid = false;  // false after any collider joined or left
     Broadphase _broadphase;
     MovedList _moved;                     // colliders whose chain moved, or just joined
     std::vector<TransformWatch*> _taken;  // scratch of Sync
