@@ -96,12 +96,13 @@ void Broadphase::Rebuild(const std::vector<Proxy>& proxies) {
     std::sort(_bodies.begin(), _bodies.end(), byLow);
     std::sort(_statics.begin(), _statics.end(), byLow);
     _bodyBoxes.resize(_bodies.size());
-    for (std::size_t i = 0; i < _bodies.size(); ++i) _bodyBoxes[i] = proxies[_bodies[i]].bounds;
+    for (std::size_t i = 0; i < _bodies.size(); ++i)
+        _bodyBoxes[i] = PackedBounds::Of(proxies[_bodies[i]].bounds);
     _staticLows.resize(_statics.size());
     _staticBoxes.resize(_statics.size());
     _sortedLow.resize(proxies.size());
     for (std::size_t k = 0; k < _statics.size(); ++k) {
-        _staticBoxes[k] = proxies[_statics[k]].bounds;
+        _staticBoxes[k] = PackedBounds::Of(proxies[_statics[k]].bounds);
         _staticLows[k] = _staticBoxes[k].min[axis];
         _sortedLow[_statics[k]] = _staticLows[k];
     }
@@ -124,12 +125,13 @@ void Broadphase::SortBodies(const std::vector<Proxy>& proxies) {
     // Nearly sorted from the last step: each body moves past its few neighbours. The bounds
     // are copied in the list's order first, so that the sort and the sweep read them in a row.
     const int axis = _axis;
-    for (std::size_t i = 0; i < _bodies.size(); ++i) _bodyBoxes[i] = proxies[_bodies[i]].bounds;
+    for (std::size_t i = 0; i < _bodies.size(); ++i)
+        _bodyBoxes[i] = PackedBounds::Of(proxies[_bodies[i]].bounds);
     for (std::size_t i = 1; i < _bodies.size(); ++i) {
         const float k = _bodyBoxes[i].min[axis];
         if (!(_bodyBoxes[i - 1].min[axis] > k)) continue;
         const std::uint32_t item = _bodies[i];
-        const Aabb box = _bodyBoxes[i];
+        const PackedBounds box = _bodyBoxes[i];
         std::size_t j = i;
         while (j > 0 && _bodyBoxes[j - 1].min[axis] > k) {
             _bodies[j] = _bodies[j - 1];
@@ -181,7 +183,7 @@ void Broadphase::MoveStatic(std::uint32_t proxy, const std::vector<Proxy>& proxi
         Rebuild(proxies);
         return;
     }
-    _staticBoxes[k] = b;
+    _staticBoxes[k] = PackedBounds::Of(b);
     if (was == now) return;  // moved across the axis only: the order stands
     std::size_t target = static_cast<std::size_t>(
         std::lower_bound(_staticLows.begin(), _staticLows.end(), now) - _staticLows.begin());
