@@ -144,8 +144,7 @@ void CollisionWorld::MarkChanged(Collider& collider) {
 
 void CollisionWorld::Update(Collider& c) {
     Broadphase::Proxy& p = _proxies[c._slot];
-    const bool changed = c.Refresh(_bodyEpoch);
-    if (changed) p.bounds = c._bounds;
+    const bool changed = c.Refresh(_bodyEpoch, &p.bounds);
     if (p.body.IsNone() != c._bodyKey.IsNone())
         _broadphase.Invalidate();  // it moves between the body and static lists
     else if (changed)
