@@ -106,7 +106,7 @@ void Broadphase::Rebuild(const std::vector<Proxy>& proxies) {
         _staticLows[k] = _staticBoxes[k].min[axis];
         _sortedLow[_statics[k]] = _staticLows[k];
     }
-    _hint.assign(proxies.size(), 0);
+    _hint.assign(_bodies.size(), 0);
     _moved.assign(proxies.size(), 0);
     _movedList.clear();
     _movedList.reserve(proxies.size());
@@ -130,20 +130,22 @@ void Broadphase::SortBodies(const std::vector<Proxy>& proxies) {
     for (std::size_t i = 1; i < _bodies.size(); ++i) {
         const float k = _bodyBoxes[i].min[axis];
         if (!(_bodyBoxes[i - 1].min[axis] > k)) continue;
-        const std::uint32_t item = _bodies[i];
+        const std::uint32_t item = _bodies[i], hint = _hint[i];
         const PackedBounds box = _bodyBoxes[i];
         std::size_t j = i;
         while (j > 0 && _bodyBoxes[j - 1].min[axis] > k) {
             _bodies[j] = _bodies[j - 1];
             _bodyBoxes[j] = _bodyBoxes[j - 1];
+            _hint[j] = _hint[j - 1];
             --j;
         }
         _bodies[j] = item;
         _bodyBoxes[j] = box;
+        _hint[j] = hint;
     }
 }
 
-std::size_t Broadphase::FirstReaching(std::uint32_t body, float from) {
+std::size_t Broadphase::FirstReaching(std::size_t body, float from) {
     const std::size_t n = _staticLows.size();
     std::size_t k = std::min<std::size_t>(_hint[body], n);
     if (k < n && _staticLows[k] < from) {

@@ -66,14 +66,14 @@ private:
 
     // Where the statics that can reach a body start: from its place at the last step (a body
     // moves past few statics in one), else by binary search.
-    std::size_t FirstReaching(std::uint32_t body, float from);
+    std::size_t FirstReaching(std::size_t body, float from);  // body: its place in _bodies
 
     std::vector<std::uint32_t> _bodies;      // proxies with a body, by low end on the axis
     std::vector<PackedBounds> _bodyBoxes;    // their bounds, in the same order (read in a row)
     std::vector<std::uint32_t> _statics;     // the rest, the same way
     std::vector<float> _staticLows;          // their low ends, in the same order
     std::vector<PackedBounds> _staticBoxes;  // their bounds, in the same order (read in a row)
-    std::vector<std::uint32_t> _hint;        // per proxy: its FirstReaching at the last step
+    std::vector<std::uint32_t> _hint;        // per body, in the same order: its last FirstReaching
     std::vector<float> _sortedLow;           // per proxy: the low end it is sorted by
     std::vector<std::uint8_t> _moved;        // per proxy: reported moved since the last Update
     std::vector<std::uint8_t> _listed;       // per proxy: finite at the last sort, so in a list
@@ -130,8 +130,8 @@ void Broadphase::Sweep(const std::vector<Proxy>& proxies, F& onCandidate) {
             check(_bodies[i], _bodies[j]);
         }
         // The statics: only those starting within reach can overlap.
-        for (std::size_t k = FirstReaching(_bodies[i], box.min[axis] - _longestStatic);
-             k < staticCount; ++k) {
+        for (std::size_t k = FirstReaching(i, box.min[axis] - _longestStatic); k < staticCount;
+             ++k) {
             const PackedBounds& b = statics[k];
             const auto beyond = b.min > box.max;  // a lane is all ones where it holds
             if (beyond[axis]) break;
