@@ -39,28 +39,32 @@ std::size_t TableSlot(const ColliderPair& p, std::size_t mask) {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
 }
 
-// Fills `table` with `pairs` (none repeated), at a power of two of at least twice as many
-// slots; it grows only at a new high. An empty slot holds a none pair.
-void FillTable(std::vector<ColliderPair>& table, const std::vector<ColliderPair>& pairs) {
-    std::size_t size = std::max<std::size_t>(table.size(), 64);
+}  // namespace
+
+// Fills the table with `pairs` (none repeated), at a power of two of at least twice as many
+// slots; it grows only at a new high. Slots of earlier steps count as empty.
+void CollisionWorld::FillLastPairs(const std::vector<ColliderPair>& pairs) {
+    if (++_lastStep == 0) {  // wrapped: forget every step for good
+        for (PairSlot& slot : _lastPairs) slot.step = 0;
+        _lastStep = 1;
+    }
+    std::size_t size = std::max<std::size_t>(_lastPairs.size(), 16);
     while (size < 2 * pairs.size()) size *= 2;
-    table.assign(size, ColliderPair{});
+    if (size != _lastPairs.size()) _lastPairs.assign(size, PairSlot{});
     const std::size_t mask = size - 1;
     for (const ColliderPair& p : pairs) {
         std::size_t i = TableSlot(p, mask);
-        while (!table[i].first.IsNone()) i = (i + 1) & mask;
-        table[i] = p;
+        while (_lastPairs[i].step == _lastStep) i = (i + 1) & mask;
+        _lastPairs[i] = {p, _lastStep};
     }
 }
 
-bool TableHas(const std::vector<ColliderPair>& table, const ColliderPair& p) {
-    const std::size_t mask = table.size() - 1;
-    for (std::size_t i = TableSlot(p, mask); !table[i].first.IsNone(); i = (i + 1) & mask)
-        if (table[i] == p) return true;
+bool CollisionWorld::HadPair(const ColliderPair& p) const {
+    const std::size_t mask = _lastPairs.size() - 1;
+    for (std::size_t i = TableSlot(p, mask); _lastPairs[i].step == _lastStep; i = (i + 1) & mask)
+        if (_lastPairs[i].pair == p) return true;
     return false;
 }
-
-}  // namespace
 
 // --- pairs ----------------------------------------------------------------------------------
 
@@ -109,7 +113,7 @@ void CollisionWorld::Reserve(std::size_t colliders) {
     _handles.reserve(colliders);
     _proxies.reserve(colliders);
     _changed.reserve(colliders);
-    std::size_t table = 64;
+    std::size_t table = 16;
     while (table < 2 * colliders) table *= 2;
     _lastPairs.reserve(table);  // untouched beyond what the pairs need
     _moved.Reserve(colliders);
@@ -173,14 +177,14 @@ void CollisionWorld::FindTriggerPairs(std::vector<ColliderPair>& out) {
     _broadphase.Update(_proxies, [&](std::uint32_t i, std::uint32_t j) {
         const ColliderPair pair = ColliderPair::Of(_handles[i], _handles[j]);
         if (reuse && !_changed[i] && !_changed[j]) {
-            if (TableHas(_lastPairs, pair)) out.push_back(pair);
+            if (HadPair(pair)) out.push_back(pair);
         } else if (ShapesOverlap(_colliders[i]->_shape, _colliders[j]->_shape)) {
             out.push_back(pair);
         }
     });
     // Bodies are swept in order along the axis, which is often the order of their handles too.
     if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
-    FillTable(_lastPairs, out);
+    FillLastPairs(out);
     std::fill(_changed.begin(), _changed.end(), std::uint8_t{0});
     _lastPairsValid = true;
 }
