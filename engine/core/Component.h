@@ -45,6 +45,8 @@ public:
     std::uint64_t Sequence() const { return _sequence; }
 
     bool IsDestroyPending() const { return _destroyPending; }
+    // Derives from Behaviour (known without a cast).
+    bool IsBehaviour() const { return _behaviour; }
 
 protected:
     struct BehaviourTag {};

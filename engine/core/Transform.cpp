@@ -167,6 +167,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
 
     _parent = parent;
+    _basisStale = true;
     SiblingList().push_back(this);
     ++g_hierarchyEpoch;
 
@@ -261,7 +262,7 @@ void Transform::SetLocalPosition(glm::vec3 p) {
 void Transform::SetLocalRotation(glm::quat q) {
     _localRotation = glm::normalize(q);
     _localEuler.reset();
-    Touch();
+    TouchBasis();
 }
 
 glm::vec3 Transform::LocalEulerAngles() const {
@@ -271,18 +272,24 @@ glm::vec3 Transform::LocalEulerAngles() const {
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
     _localRotation = EulerToQuat(degrees);
     _localEuler = degrees;
-    Touch();
+    TouchBasis();
 }
 
 void Transform::SetLocalScale(glm::vec3 s) {
     _localScale = s;
-    Touch();
+    TouchBasis();
 }
 
 // --- world placement ------------------------------------------------------------------------
 
-glm::mat4 Transform::LocalToWorld() const {
+const glm::mat4& Transform::LocalToWorld() const {
     if (!_worldStale) return _world;
+    if (!_parent && !_basisStale) {  // a root that only moved: what the full build gives
+        _world[3] = glm::vec4(_localPosition, 1.0f);
+        _worldVersion = ++g_worldVersions;
+        _worldStale = false;
+        return _world;
+    }
     // Rotation times scale with the translation set in: what translate * rotate * scale
     // gives, without the two full products.
     const glm::mat3 r = glm::mat3_cast(_localRotation);
@@ -292,12 +299,12 @@ glm::mat4 Transform::LocalToWorld() const {
     _world = _parent ? _parent->LocalToWorld() * local : local;
     _worldVersion = ++g_worldVersions;
     _worldStale = false;
+    _basisStale = false;
     return _world;
 }
 
-glm::vec3 Transform::Position() const {
-    return _parent ? glm::vec3(_parent->LocalToWorld() * glm::vec4(_localPosition, 1.0f))
-                   : _localPosition;
+glm::vec3 Transform::ParentedPosition() const {
+    return glm::vec3(_parent->LocalToWorld() * glm::vec4(_localPosition, 1.0f));
 }
 
 void Transform::SetPosition(glm::vec3 p) {
@@ -320,7 +327,7 @@ glm::quat Transform::Rotation() const {
 void Transform::SetRotation(glm::quat q) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * q : q);
     _localEuler.reset();
-    Touch();
+    TouchBasis();
 }
 
 glm::vec3 Transform::EulerAngles() const {

@@ -58,7 +58,7 @@ public:
     void SetLocalScale(glm::vec3 s);
 
     // --- world placement ------------------------------------------------------------------
-    glm::vec3 Position() const;
+    glm::vec3 Position() const { return _parent ? ParentedPosition() : _localPosition; }
     // Under a parent chain scaled flat (zero on an axis), where no local position reaches p,
     // the transform goes to the nearest point it can reach, with nothing along the flat
     // directions, and says so once in its life (a warning naming the object).
@@ -70,8 +70,10 @@ public:
     // Product of the scales up the chain (exact without rotated non-uniform parents).
     glm::vec3 LossyScale() const;
 
-    // Kept from one call to the next until this transform or an ancestor changes.
-    glm::mat4 LocalToWorld() const;
+    // Kept from one call to the next until this transform or an ancestor changes (the
+    // reference too: it stays valid as long as the transform, and reads the new matrix once
+    // LocalToWorld is called again after a change).
+    const glm::mat4& LocalToWorld() const;
     glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }  // not finite if flat
     glm::vec3 TransformPoint(glm::vec3 local) const;
     // The nearest local point to `world` where the chain is scaled flat (finite, silent).
@@ -106,6 +108,12 @@ private:
     // so the walk stops at one.
     void MarkWorldStale();
     void ListWatches();  // this transform's only
+    glm::vec3 ParentedPosition() const;
+    // Rotation or scale changed (or the parent): a moved root only sets its translation.
+    void TouchBasis() {
+        _basisStale = true;
+        Touch();
+    }
 
     SceneObject* _owner;
     Transform* _parent = nullptr;
@@ -120,6 +128,9 @@ private:
     mutable glm::mat4 _world{1.0f};
     mutable std::uint64_t _worldVersion = 0;
     mutable bool _worldStale = true;
+    // The rotation and scale columns of _world are out of date (for roots: a root that only
+    // moved keeps them, so its matrix costs one column).
+    mutable bool _basisStale = true;
     bool _unplacedReported = false;      // SetPosition's warning is given once
     TransformWatch* _watches = nullptr;  // intrusive list, see TransformWatch.h
 };

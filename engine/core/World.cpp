@@ -459,7 +459,7 @@ void ForEachBehaviourOf(SceneObject& object, F&& f) {
     }
     std::size_t count = 0;
     for (const auto& c : components)
-        if (dynamic_cast<Behaviour*>(c.get())) handles[count++] = c->GetHandle();
+        if (c->IsBehaviour()) handles[count++] = c->GetHandle();
     for (std::size_t i = 0; i < count; ++i)
         if (auto* b = static_cast<Behaviour*>(Entity::Resolve(handles[i]))) f(*b);
 }

@@ -46,6 +46,7 @@ void Broadphase::Reserve(std::size_t proxies) {
     for (auto* list : {&_bodies, &_statics, &_hint, &_movedList}) list->reserve(proxies);
     for (auto* list : {&_staticLows, &_sortedLow, &_lows, &_highs}) list->reserve(proxies);
     _staticBoxes.reserve(proxies);
+    _bodyBoxes.reserve(proxies);
     _moved.reserve(proxies);
     _listed.reserve(proxies);
 }
@@ -94,15 +95,18 @@ void Broadphase::Rebuild(const std::vector<Proxy>& proxies) {
     };
     std::sort(_bodies.begin(), _bodies.end(), byLow);
     std::sort(_statics.begin(), _statics.end(), byLow);
+    _bodyBoxes.resize(_bodies.size());
+    for (std::size_t i = 0; i < _bodies.size(); ++i)
+        _bodyBoxes[i] = PackedBounds::Of(proxies[_bodies[i]].bounds);
     _staticLows.resize(_statics.size());
     _staticBoxes.resize(_statics.size());
     _sortedLow.resize(proxies.size());
     for (std::size_t k = 0; k < _statics.size(); ++k) {
-        _staticBoxes[k] = proxies[_statics[k]].bounds;
+        _staticBoxes[k] = PackedBounds::Of(proxies[_statics[k]].bounds);
         _staticLows[k] = _staticBoxes[k].min[axis];
         _sortedLow[_statics[k]] = _staticLows[k];
     }
-    _hint.assign(proxies.size(), 0);
+    _hint.assign(_bodies.size(), 0);
     _moved.assign(proxies.size(), 0);
     _movedList.clear();
     _movedList.reserve(proxies.size());
@@ -118,22 +122,30 @@ void Broadphase::MeasureLongestStatic(const std::vector<Proxy>& proxies) {
 }
 
 void Broadphase::SortBodies(const std::vector<Proxy>& proxies) {
-    // Nearly sorted from the last step: each body moves past its few neighbours.
+    // Nearly sorted from the last step: each body moves past its few neighbours. The bounds
+    // are copied in the list's order first, so that the sort and the sweep read them in a row.
     const int axis = _axis;
-    auto key = [&](std::uint32_t i) { return proxies[i].bounds.min[axis]; };
+    for (std::size_t i = 0; i < _bodies.size(); ++i)
+        _bodyBoxes[i] = PackedBounds::Of(proxies[_bodies[i]].bounds);
     for (std::size_t i = 1; i < _bodies.size(); ++i) {
-        const std::uint32_t item = _bodies[i];
-        const float k = key(item);
+        const float k = _bodyBoxes[i].min[axis];
+        if (!(_bodyBoxes[i - 1].min[axis] > k)) continue;
+        const std::uint32_t item = _bodies[i], hint = _hint[i];
+        const PackedBounds box = _bodyBoxes[i];
         std::size_t j = i;
-        while (j > 0 && key(_bodies[j - 1]) > k) {
+        while (j > 0 && _bodyBoxes[j - 1].min[axis] > k) {
             _bodies[j] = _bodies[j - 1];
+            _bodyBoxes[j] = _bodyBoxes[j - 1];
+            _hint[j] = _hint[j - 1];
             --j;
         }
         _bodies[j] = item;
+        _bodyBoxes[j] = box;
+        _hint[j] = hint;
     }
 }
 
-std::size_t Broadphase::FirstReaching(std::uint32_t body, float from) {
+std::size_t Broadphase::FirstReaching(std::size_t body, float from) {
     const std::size_t n = _staticLows.size();
     std::size_t k = std::min<std::size_t>(_hint[body], n);
     if (k < n && _staticLows[k] < from) {
@@ -173,7 +185,7 @@ void Broadphase::MoveStatic(std::uint32_t proxy, const std::vector<Proxy>& proxi
         Rebuild(proxies);
         return;
     }
-    _staticBoxes[k] = b;
+    _staticBoxes[k] = PackedBounds::Of(b);
     if (was == now) return;  // moved across the axis only: the order stands
     std::size_t target = static_cast<std::size_t>(
         std::lower_bound(_staticLows.begin(), _staticLows.end(), now) - _staticLows.begin());

@@ -46,6 +46,16 @@ public:
     void Reserve(std::size_t proxies);
 
 private:
+    // Bounds as two vectors of four lanes (the fourth 0 at both ends), so that a static is
+    // told apart from a body on all three axes by two comparisons.
+    struct PackedBounds {
+        using Lanes = float __attribute__((vector_size(16)));
+        Lanes min, max;
+        static PackedBounds Of(const Aabb& b) {
+            return {Lanes{b.min.x, b.min.y, b.min.z, 0.0f}, Lanes{b.max.x, b.max.y, b.max.z, 0.0f}};
+        }
+    };
+
     template <int axis, class F>
     void Sweep(const std::vector<Proxy>& proxies, F& onCandidate);
     void Prepare(const std::vector<Proxy>& proxies);
@@ -56,16 +66,17 @@ private:
 
     // Where the statics that can reach a body start: from its place at the last step (a body
     // moves past few statics in one), else by binary search.
-    std::size_t FirstReaching(std::uint32_t body, float from);
+    std::size_t FirstReaching(std::size_t body, float from);  // body: its place in _bodies
 
-    std::vector<std::uint32_t> _bodies;   // proxies with a body, by low end on the axis
-    std::vector<std::uint32_t> _statics;  // the rest, the same way
-    std::vector<float> _staticLows;       // their low ends, in the same order
-    std::vector<Aabb> _staticBoxes;       // their bounds, in the same order (read in a row)
-    std::vector<std::uint32_t> _hint;     // per proxy: its FirstReaching at the last step
-    std::vector<float> _sortedLow;        // per proxy: the low end it is sorted by
-    std::vector<std::uint8_t> _moved;     // per proxy: reported moved since the last Update
-    std::vector<std::uint8_t> _listed;    // per proxy: finite at the last sort, so in a list
+    std::vector<std::uint32_t> _bodies;      // proxies with a body, by low end on the axis
+    std::vector<PackedBounds> _bodyBoxes;    // their bounds, in the same order (read in a row)
+    std::vector<std::uint32_t> _statics;     // the rest, the same way
+    std::vector<float> _staticLows;          // their low ends, in the same order
+    std::vector<PackedBounds> _staticBoxes;  // their bounds, in the same order (read in a row)
+    std::vector<std::uint32_t> _hint;        // per body, in the same order: its last FirstReaching
+    std::vector<float> _sortedLow;           // per proxy: the low end it is sorted by
+    std::vector<std::uint8_t> _moved;        // per proxy: reported moved since the last Update
+    std::vector<std::uint8_t> _listed;       // per proxy: finite at the last sort, so in a list
     std::vector<std::uint32_t> _movedList;
     std::vector<float> _lows, _highs;  // scratch of choosing the axis
     float _longestStatic = 0.0f;       // longest extent of a static along the axis
@@ -104,24 +115,28 @@ void Broadphase::Sweep(const std::vector<Proxy>& proxies, F& onCandidate) {
         onCandidate(i, j);
     };
 
-    for (std::size_t i = 0; i < _bodies.size(); ++i) {
-        const Proxy& a = proxies[_bodies[i]];
+    // Bounds are read in a row from the sorted copies; the proxies only for a pair whose
+    // bounds overlap.
+    // The lists stand still during the sweep (candidates only read them).
+    using Wide = std::uint64_t __attribute__((vector_size(16)));
+    const PackedBounds* bodies = _bodyBoxes.data();
+    const PackedBounds* statics = _staticBoxes.data();
+    const std::size_t bodyCount = _bodyBoxes.size(), staticCount = _staticBoxes.size();
+    for (std::size_t i = 0; i < bodyCount; ++i) {
+        const PackedBounds box = bodies[i];
         // Bodies among themselves: a plain sweep.
-        for (std::size_t j = i + 1; j < _bodies.size(); ++j) {
-            const Proxy& b = proxies[_bodies[j]];
-            if (b.bounds.min[axis] > a.bounds.max[axis]) break;
+        for (std::size_t j = i + 1; j < bodyCount; ++j) {
+            if (bodies[j].min[axis] > box.max[axis]) break;
             check(_bodies[i], _bodies[j]);
         }
-        // The statics: only those starting within reach can overlap, and their bounds are
-        // read in a row; the proxy itself only for a pair that overlaps.
-        const Aabb& box = a.bounds;
-        for (std::size_t k = FirstReaching(_bodies[i], box.min[axis] - _longestStatic);
-             k < _statics.size(); ++k) {
-            if (_staticLows[k] > box.max[axis]) break;
-            const Aabb& b = _staticBoxes[k];
-            if (b.max[axis] < box.min[axis] || b.min[o1] > box.max[o1] || box.min[o1] > b.max[o1] ||
-                b.min[o2] > box.max[o2] || box.min[o2] > b.max[o2])
-                continue;
+        // The statics: only those starting within reach can overlap.
+        for (std::size_t k = FirstReaching(i, box.min[axis] - _longestStatic); k < staticCount;
+             ++k) {
+            const PackedBounds& b = statics[k];
+            const auto beyond = b.min > box.max;  // a lane is all ones where it holds
+            if (beyond[axis]) break;
+            const Wide apart = reinterpret_cast<Wide>(beyond | (box.min > b.max));
+            if (apart[0] | apart[1]) continue;
             check(_bodies[i], _statics[k]);
         }
     }

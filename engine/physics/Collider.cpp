@@ -91,8 +91,10 @@ Collider::AxisFrame Collider::Decompose(const glm::mat4& m) {
 }
 
 WorldShape Collider::ComputeWorldShape() const {
-    const glm::mat4 m = GetTransform().LocalToWorld();
-    return BuildShape(m, Decompose(m));
+    const glm::mat4& m = GetTransform().LocalToWorld();
+    WorldShape shape;
+    BuildShape(m, Decompose(m), shape);
+    return shape;
 }
 
 PhysicsBody* Collider::AttachedBody() const {
@@ -106,7 +108,7 @@ void Collider::MarkChanged() {
     if (CollisionWorld* world = CollisionWorld::TryCurrent()) world->MarkChanged(*this);
 }
 
-bool Collider::Refresh(std::uint64_t bodyEpoch) {
+bool Collider::Refresh(std::uint64_t bodyEpoch, Aabb* mirror) {
     RefreshBody(bodyEpoch);
     const std::uint64_t placement = GetTransform().WorldVersion();
     const glm::vec4 parameters = ShapeParameters();
@@ -115,15 +117,25 @@ bool Collider::Refresh(std::uint64_t bodyEpoch) {
     _builtWorldVersion = placement;
     _builtCenter = center;
     _builtParameters = parameters;
-    const glm::mat4 m = GetTransform().LocalToWorld();
+    const glm::mat4& m = GetTransform().LocalToWorld();
     const glm::mat3 basis(m);
     if (!_frameKnown || basis != _frameBasis) {
         _frameBasis = basis;
         _frame = Decompose(m);
         _frameKnown = true;
     }
-    _shape = BuildShape(m, _frame);
+    BuildShape(m, _frame, _shape);
     _bounds = _shape.Bounds();
+    if (mirror) {
+        // Field by field, as the bounds were just written: a wide copy of narrow stores
+        // waits for them to reach the cache.
+        mirror->min.x = _bounds.min.x;
+        mirror->min.y = _bounds.min.y;
+        mirror->min.z = _bounds.min.z;
+        mirror->max.x = _bounds.max.x;
+        mirror->max.y = _bounds.max.y;
+        mirror->max.z = _bounds.max.z;
+    }
     return true;
 }
 
@@ -136,16 +148,16 @@ void Collider::RefreshBody(std::uint64_t bodyEpoch) {
     _bodyKey = body ? body->GetHandle() : Handle{};
 }
 
-WorldShape BoxCollider::BuildShape(const glm::mat4& m, const AxisFrame& f) const {
-    return WorldShape::Box(WorldPoint(m, center), f.axes, glm::abs(size) * 0.5f * f.scale);
+void BoxCollider::BuildShape(const glm::mat4& m, const AxisFrame& f, WorldShape& out) const {
+    out = WorldShape::Box(WorldPoint(m, center), f.axes, glm::abs(size) * 0.5f * f.scale);
 }
 
-WorldShape SphereCollider::BuildShape(const glm::mat4& m, const AxisFrame& f) const {
+void SphereCollider::BuildShape(const glm::mat4& m, const AxisFrame& f, WorldShape& out) const {
     const float s = std::max({f.scale.x, f.scale.y, f.scale.z});
-    return WorldShape::Sphere(WorldPoint(m, center), std::abs(radius) * s);
+    out = WorldShape::Sphere(WorldPoint(m, center), std::abs(radius) * s);
 }
 
-WorldShape CapsuleCollider::BuildShape(const glm::mat4& m, const AxisFrame& f) const {
+void CapsuleCollider::BuildShape(const glm::mat4& m, const AxisFrame& f, WorldShape& out) const {
     const int axis = static_cast<int>(direction);
     const int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
     const float worldRadius = std::abs(radius) * std::max(f.scale[o1], f.scale[o2]);
@@ -153,7 +165,7 @@ WorldShape CapsuleCollider::BuildShape(const glm::mat4& m, const AxisFrame& f) c
     const float half = std::max(0.0f, worldHeight * 0.5f - worldRadius);
     const glm::vec3 c = WorldPoint(m, center);
     const glm::vec3 u = f.axes[axis];
-    return WorldShape::Capsule(c - u * half, c + u * half, worldRadius);
+    out = WorldShape::Capsule(c - u * half, c + u * half, worldRadius);
 }
 
 }  // namespace Engine

@@ -70,8 +70,10 @@ protected:
         glm::mat3 axes{1.0f};
     };
     static AxisFrame Decompose(const glm::mat4& localToWorld);
-    // The world shape for the object's local-to-world matrix and its axis frame.
-    virtual WorldShape BuildShape(const glm::mat4& localToWorld, const AxisFrame& frame) const = 0;
+    // The world shape for the object's local-to-world matrix and its axis frame, into `out`
+    // (in place: a shape built at every step is not copied about).
+    virtual void BuildShape(const glm::mat4& localToWorld, const AxisFrame& frame,
+                            WorldShape& out) const = 0;
     // Every field BuildShape reads besides `center`, so that edits are noticed.
     virtual glm::vec4 ShapeParameters() const = 0;
 
@@ -79,9 +81,10 @@ private:
     friend class CollisionWorld;
     static constexpr std::size_t NotListed = static_cast<std::size_t>(-1);
 
-    // Brings the shape up to date; true when it changed. Cheap when nothing moved.
-    // `bodyEpoch` is the collision world's (CollisionWorld::BodyEpoch).
-    bool Refresh(std::uint64_t bodyEpoch);
+    // Brings the shape up to date; true when it changed (then `mirror`, when given, gets the
+    // new bounds too). Cheap when nothing moved. `bodyEpoch` is the collision world's
+    // (CollisionWorld::BodyEpoch).
+    bool Refresh(std::uint64_t bodyEpoch, Aabb* mirror = nullptr);
     // Finds the body again when the chain or the set of bodies changed since the last look.
     void RefreshBody(std::uint64_t bodyEpoch);
 
@@ -110,7 +113,8 @@ public:
     ShapeKind Kind() const override { return ShapeKind::Box; }
 
 protected:
-    WorldShape BuildShape(const glm::mat4& localToWorld, const AxisFrame& frame) const override;
+    void BuildShape(const glm::mat4& localToWorld, const AxisFrame& frame,
+                    WorldShape& out) const override;
     glm::vec4 ShapeParameters() const override { return {size, 0.0f}; }
 };
 
@@ -121,7 +125,8 @@ public:
     ShapeKind Kind() const override { return ShapeKind::Sphere; }
 
 protected:
-    WorldShape BuildShape(const glm::mat4& localToWorld, const AxisFrame& frame) const override;
+    void BuildShape(const glm::mat4& localToWorld, const AxisFrame& frame,
+                    WorldShape& out) const override;
     glm::vec4 ShapeParameters() const override { return {radius, 0.0f, 0.0f, 0.0f}; }
 };
 
@@ -137,7 +142,8 @@ public:
     ShapeKind Kind() const override { return ShapeKind::Capsule; }
 
 protected:
-    WorldShape BuildShape(const glm::mat4& localToWorld, const AxisFrame& frame) const override;
+    void BuildShape(const glm::mat4& localToWorld, const AxisFrame& frame,
+                    WorldShape& out) const override;
     glm::vec4 ShapeParameters() const override {
         return {radius, height, static_cast<float>(direction), 0.0f};
     }

@@ -33,7 +33,38 @@ bool RayMayHit(const Aabb& box, glm::vec3 origin, glm::vec3 inverse, float maxDi
     return true;
 }
 
+// The table's slot for a pair: the two indexes mixed, the high bits kept.
+std::size_t TableSlot(const ColliderPair& p, std::size_t mask) {
+    const std::uint64_t key = (std::uint64_t{p.first.index} << 32) | p.second.index;
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
 }  // namespace
+
+// Fills the table with `pairs` (none repeated), at a power of two of at least twice as many
+// slots; it grows only at a new high. Slots of earlier steps count as empty.
+void CollisionWorld::FillLastPairs(const std::vector<ColliderPair>& pairs) {
+    if (++_lastStep == 0) {  // wrapped: forget every step for good
+        for (PairSlot& slot : _lastPairs) slot.step = 0;
+        _lastStep = 1;
+    }
+    std::size_t size = std::max<std::size_t>(_lastPairs.size(), 16);
+    while (size < 2 * pairs.size()) size *= 2;
+    if (size != _lastPairs.size()) _lastPairs.assign(size, PairSlot{});
+    const std::size_t mask = size - 1;
+    for (const ColliderPair& p : pairs) {
+        std::size_t i = TableSlot(p, mask);
+        while (_lastPairs[i].step == _lastStep) i = (i + 1) & mask;
+        _lastPairs[i] = {p, _lastStep};
+    }
+}
+
+bool CollisionWorld::HadPair(const ColliderPair& p) const {
+    const std::size_t mask = _lastPairs.size() - 1;
+    for (std::size_t i = TableSlot(p, mask); _lastPairs[i].step == _lastStep; i = (i + 1) & mask)
+        if (_lastPairs[i].pair == p) return true;
+    return false;
+}
 
 // --- pairs ----------------------------------------------------------------------------------
 
@@ -66,6 +97,7 @@ void CollisionWorld::Add(Collider& collider) {
         Reserve(std::max(_colliders.size() + 1, Collider::LiveCount()));
     collider._slot = _colliders.size();
     _colliders.push_back(&collider);
+    _handles.push_back(collider.GetHandle());
     collider.Refresh(_bodyEpoch);
     _proxies.push_back(
         {collider._bounds, collider._bodyKey, collider.Owner().GetHandle(), collider.isTrigger});
@@ -78,9 +110,12 @@ void CollisionWorld::Add(Collider& collider) {
 
 void CollisionWorld::Reserve(std::size_t colliders) {
     _colliders.reserve(colliders);
+    _handles.reserve(colliders);
     _proxies.reserve(colliders);
     _changed.reserve(colliders);
-    _lastPairs.reserve(std::max<std::size_t>(colliders, 64));
+    std::size_t table = 16;
+    while (table < 2 * colliders) table *= 2;
+    _lastPairs.reserve(table);  // untouched beyond what the pairs need
     _moved.Reserve(colliders);
     _taken.reserve(colliders);
     _broadphase.Reserve(colliders);
@@ -92,10 +127,12 @@ void CollisionWorld::Remove(Collider& collider) {
     collider.Stop();
     Collider* last = _colliders.back();
     _colliders[slot] = last;
+    _handles[slot] = _handles.back();
     _proxies[slot] = _proxies.back();
     _changed[slot] = _changed.back();
     last->_slot = slot;
     _colliders.pop_back();
+    _handles.pop_back();
     _proxies.pop_back();
     _changed.pop_back();
     _lastPairsValid = false;
@@ -111,8 +148,7 @@ void CollisionWorld::MarkChanged(Collider& collider) {
 
 void CollisionWorld::Update(Collider& c) {
     Broadphase::Proxy& p = _proxies[c._slot];
-    const bool changed = c.Refresh(_bodyEpoch);
-    if (changed) p.bounds = c._bounds;
+    const bool changed = c.Refresh(_bodyEpoch, &p.bounds);
     if (p.body.IsNone() != c._bodyKey.IsNone())
         _broadphase.Invalidate();  // it moves between the body and static lists
     else if (changed)
@@ -139,17 +175,16 @@ void CollisionWorld::FindTriggerPairs(std::vector<ColliderPair>& out) {
     // exact test is made again only where a side changed (shape, body, trigger flag).
     const bool reuse = _lastPairsValid;
     _broadphase.Update(_proxies, [&](std::uint32_t i, std::uint32_t j) {
-        const Collider& a = *_colliders[i];
-        const Collider& b = *_colliders[j];
-        const ColliderPair pair = ColliderPair::Of(a.GetHandle(), b.GetHandle());
+        const ColliderPair pair = ColliderPair::Of(_handles[i], _handles[j]);
         if (reuse && !_changed[i] && !_changed[j]) {
-            if (std::binary_search(_lastPairs.begin(), _lastPairs.end(), pair)) out.push_back(pair);
-        } else if (ShapesOverlap(a._shape, b._shape)) {
+            if (HadPair(pair)) out.push_back(pair);
+        } else if (ShapesOverlap(_colliders[i]->_shape, _colliders[j]->_shape)) {
             out.push_back(pair);
         }
     });
-    std::sort(out.begin(), out.end());
-    _lastPairs.assign(out.begin(), out.end());
+    // Bodies are swept in order along the axis, which is often the order of their handles too.
+    if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
+    FillLastPairs(out);
     std::fill(_changed.begin(), _changed.end(), std::uint8_t{0});
     _lastPairsValid = true;
 }

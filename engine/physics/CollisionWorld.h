@@ -79,13 +79,26 @@ public:
 private:
     void Update(Collider& collider);
     void Reserve(std::size_t colliders);
+    void FillLastPairs(const std::vector<ColliderPair>& pairs);
+    bool HadPair(const ColliderPair& pair) const;  // in the last FindTriggerPairs' table
 
     std::vector<Collider*> _colliders;
     std::vector<Broadphase::Proxy> _proxies;  // same slots as _colliders
+    // Same slots: the colliders' handles, so that a candidate pair is named without reading
+    // the colliders themselves (scattered in the heap; most pairs need nothing else).
+    std::vector<Handle> _handles;
     // Same slots: changed since the last FindTriggerPairs (or new), so its pairs are tested.
     std::vector<std::uint8_t> _changed;
-    std::vector<ColliderPair> _lastPairs;  // what the last FindTriggerPairs found, sorted
-    bool _lastPairsValid = false;          // false after any collider joined or left
+    // What the last FindTriggerPairs found, as an open-addressed table with room for twice
+    // as many (a candidate whose sides stand as they were is looked up here at every step).
+    // A slot counts only when it was filled at the last step, so the table is never cleared.
+    struct PairSlot {
+        ColliderPair pair;
+        std::uint32_t step = 0;
+    };
+    std::vector<PairSlot> _lastPairs;
+    std::uint32_t _lastStep = 0;
+    bool _lastPairsValid = false;  // false after any collider joined or left
     Broadphase _broadphase;
     MovedList _moved;                     // colliders whose chain moved, or just joined
     std::vector<TransformWatch*> _taken;  // scratch of Sync

@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -42,12 +41,20 @@ void PhysicsSystem::Step() {
     } reset;
 
     CollisionWorld::Current().FindTriggerPairs(_found);
+    // Both differences of the sorted lists in one pass.
     _ended.clear();
     _begun.clear();
-    std::set_difference(_contacts.begin(), _contacts.end(), _found.begin(), _found.end(),
-                        std::back_inserter(_ended));
-    std::set_difference(_found.begin(), _found.end(), _contacts.begin(), _contacts.end(),
-                        std::back_inserter(_begun));
+    auto was = _contacts.cbegin(), is = _found.cbegin();
+    while (was != _contacts.cend() || is != _found.cend()) {
+        if (is == _found.cend() || (was != _contacts.cend() && *was < *is))
+            _ended.push_back(*was++);
+        else if (was == _contacts.cend() || *is < *was)
+            _begun.push_back(*is++);
+        else {
+            ++was;
+            ++is;
+        }
+    }
     _contacts.swap(_found);
 
     // Hooks may move, disable or destroy anything: every side is looked up again as it is

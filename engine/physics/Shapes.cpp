@@ -215,53 +215,6 @@ bool RayCapsule(const WorldShape& cap, glm::vec3 o, glm::vec3 d, float maxDistan
 
 }  // namespace
 
-// --- construction and bounds ----------------------------------------------------------------
-
-WorldShape WorldShape::Box(glm::vec3 center, const glm::mat3& axes, glm::vec3 halfExtents) {
-    WorldShape s;
-    s.kind = ShapeKind::Box;
-    s.center = center;
-    s.axes = axes;
-    s.halfExtents = halfExtents;
-    return s;
-}
-
-WorldShape WorldShape::Sphere(glm::vec3 center, float radius) {
-    WorldShape s;
-    s.kind = ShapeKind::Sphere;
-    s.center = center;
-    s.radius = radius;
-    return s;
-}
-
-WorldShape WorldShape::Capsule(glm::vec3 a, glm::vec3 b, float radius) {
-    WorldShape s;
-    s.kind = ShapeKind::Capsule;
-    s.center = (a + b) * 0.5f;
-    s.a = a;
-    s.b = b;
-    s.radius = radius;
-    return s;
-}
-
-Aabb WorldShape::Bounds() const {
-    switch (kind) {
-        case ShapeKind::Box: {
-            glm::vec3 extent;
-            for (int j = 0; j < 3; ++j)
-                extent[j] = std::abs(axes[0][j]) * halfExtents.x +
-                            std::abs(axes[1][j]) * halfExtents.y +
-                            std::abs(axes[2][j]) * halfExtents.z;
-            return {center - extent, center + extent};
-        }
-        case ShapeKind::Sphere:
-            return {center - glm::vec3(radius), center + glm::vec3(radius)};
-        case ShapeKind::Capsule:
-            return {glm::min(a, b) - glm::vec3(radius), glm::max(a, b) + glm::vec3(radius)};
-    }
-    return {};
-}
-
 // --- distances ------------------------------------------------------------------------------
 
 float SegmentSegmentDistanceSquared(glm::vec3 p0, glm::vec3 p1, glm::vec3 q0, glm::vec3 q1) {

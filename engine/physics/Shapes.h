@@ -68,4 +68,53 @@ float SegmentSegmentDistanceSquared(glm::vec3 p0, glm::vec3 p1, glm::vec3 q0, gl
 // Squared distance between segment p0-p1 and a solid box.
 float SegmentBoxDistanceSquared(glm::vec3 p0, glm::vec3 p1, const WorldShape& box);
 
+// --- implementation -------------------------------------------------------------------------
+// Inline: colliders build a shape and its bounds at every step they move, and the values are
+// then written and read field by field, in registers, not copied through memory in pieces.
+
+inline WorldShape WorldShape::Box(glm::vec3 center, const glm::mat3& axes, glm::vec3 halfExtents) {
+    WorldShape s;
+    s.kind = ShapeKind::Box;
+    s.center = center;
+    s.axes = axes;
+    s.halfExtents = halfExtents;
+    return s;
+}
+
+inline WorldShape WorldShape::Sphere(glm::vec3 center, float radius) {
+    WorldShape s;
+    s.kind = ShapeKind::Sphere;
+    s.center = center;
+    s.radius = radius;
+    return s;
+}
+
+inline WorldShape WorldShape::Capsule(glm::vec3 a, glm::vec3 b, float radius) {
+    WorldShape s;
+    s.kind = ShapeKind::Capsule;
+    s.center = (a + b) * 0.5f;
+    s.a = a;
+    s.b = b;
+    s.radius = radius;
+    return s;
+}
+
+inline Aabb WorldShape::Bounds() const {
+    switch (kind) {
+        case ShapeKind::Box: {
+            glm::vec3 extent;
+            for (int j = 0; j < 3; ++j)
+                extent[j] = std::abs(axes[0][j]) * halfExtents.x +
+                            std::abs(axes[1][j]) * halfExtents.y +
+                            std::abs(axes[2][j]) * halfExtents.z;
+            return {center - extent, center + extent};
+        }
+        case ShapeKind::Sphere:
+            return {center - glm::vec3(radius), center + glm::vec3(radius)};
+        case ShapeKind::Capsule:
+            return {glm::min(a, b) - glm::vec3(radius), glm::max(a, b) + glm::vec3(radius)};
+    }
+    return {};
+}
+
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 
 #include "engine/core/TransformWatch.h"
 #include "support/WorldFixture.h"
@@ -80,6 +81,61 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementOrTheLocalOne) {
     EXPECT_THROW(a.SetParent(&a), std::invalid_argument);
     b.SetParent(&a);
     EXPECT_THROW(a.SetParent(&c), std::invalid_argument) << "c is below a";
+}
+
+// A root that only moves keeps the rotation and scale part of its matrix: every change to
+// them, and every re-parenting, must still show in the next matrix.
+TEST_F(TransformTest, TheMatrixFollowsMovesBetweenTurnsScalesAndReparentings) {
+    Transform& parent = Make("parent").GetTransform();
+    parent.SetLocalPosition({3, 0, 0});
+    parent.SetLocalEulerAngles({0, 90, 0});
+    parent.SetLocalScale({2, 1, 1});
+    Transform& t = Make("t").GetTransform();
+    const std::function<void()> steps[] = {
+        [&] {
+            t.SetPosition({1, 2, 3});
+        },
+        [&] {
+            t.SetLocalEulerAngles({0, 30, 0});
+        },
+        [&] {
+            t.Translate({0, 0, 0.5f});
+        },
+        [&] {
+            t.SetLocalScale({1, 3, 1});
+        },
+        [&] {
+            t.SetLocalPosition({4, 0, 0});
+        },
+        [&] {
+            t.SetLocalRotation(EulerToQuat({10, 0, 20}));
+        },
+        [&] { t.SetParent(&parent, false); },
+        [&] {
+            t.Translate({1, 0, 0});
+        },
+        [&] { t.SetParent(nullptr, false); },
+        [&] {
+            t.Translate({0, 1, 0});
+        },
+        [&] {
+            t.SetRotation(EulerToQuat({0, 0, 45}));
+        },
+        [&] {
+            t.SetPosition({-2, 0, 1});
+        },
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        steps[i]();
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.LocalPosition()) *
+                                glm::mat4_cast(t.LocalRotation()) *
+                                glm::scale(glm::mat4(1.0f), t.LocalScale());
+        const glm::mat4 expected = t.Parent() ? t.Parent()->LocalToWorld() * local : local;
+        const glm::mat4& m = t.LocalToWorld();
+        for (int c = 0; c < 4; ++c)
+            EXPECT_TRUE(glm::all(glm::epsilonEqual(m[c], expected[c], 1e-5f)))
+                << "step " << i << ", column " << c;
+    }
 }
 
 TEST_F(TransformTest, ChildrenKeepTheirOrderAndCanBeMoved) {
