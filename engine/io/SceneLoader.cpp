@@ -1,9 +1,6 @@
 #include "engine/io/SceneLoader.h"
 
-#include <cmath>
-#include <limits>
 #include <map>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -294,45 +291,15 @@ private:
         return std::string(keys[Name]->Text());
     }
 
-    // Well-formed placement values, read without making nlohmann values of them; false for
-    // anything else, which the field codecs then refuse.
-    static bool ReadPlain(const JsonValue& j, bool& out) {
-        if (!j.IsBool()) return false;
-        out = j.Bool();
-        return true;
-    }
-    static bool ReadPlain(const JsonValue& j, int& out) {
-        if (j.GetKind() == JsonValue::Kind::Integer && std::in_range<int>(j.Integer()))
-            out = static_cast<int>(j.Integer());
-        else if (j.GetKind() == JsonValue::Kind::Unsigned && std::in_range<int>(j.Unsigned()))
-            out = static_cast<int>(j.Unsigned());
-        else
-            return false;
-        return true;
-    }
-    static bool ReadPlain(const JsonValue& j, glm::vec3& out) {
-        if (!j.IsArray() || j.Size() != 3) return false;
-        glm::vec3 v;
-        for (int i = 0; i < 3; ++i) {
-            const JsonValue& item = j.Items()[static_cast<std::size_t>(i)];
-            if (!item.IsNumber()) return false;
-            const double value = item.Number();
-            if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<float>::max())))
-                return false;
-            v[i] = static_cast<float>(value);
-        }
-        out = v;
-        return true;
-    }
-
     void ApplyPlacement(SceneObject& object, const Keys& keys, const Origin& origin,
                         const Where& where) {
         FieldReader& self = *this;
         auto read = [&](Key key, auto& out) {
             if (!keys[key]) return false;
-            if (ReadPlain(*keys[key], out)) return true;
+            using Codec = FieldCodec<std::decay_t<decltype(out)>>;
+            if (Codec::ReadPlain(*keys[key], out, self)) return true;
             try {  // the codec's own words for what is wrong
-                FieldCodec<std::decay_t<decltype(out)>>::Read(ToJson(*keys[key]), out, self);
+                Codec::Read(ToJson(*keys[key]), out, self);
             } catch (const FieldError& e) {
                 Fail(origin, where, "\"" + std::string(KeyNames[key]) + "\": " + e.what());
             }
@@ -394,7 +361,8 @@ private:
                 const FieldInfo* field = info ? info->FindField(key) : nullptr;
                 if (!field) Fail(p.origin, where(), "unknown field \"" + std::string(key) + "\"");
                 try {
-                    field->read(c, ToJson(value), *this);
+                    if (!field->readPlain || !field->readPlain(c, value, *this))
+                        field->read(c, ToJson(value), *this);
                 } catch (const FieldError& e) {
                     Fail(p.origin, where() + ", field \"" + std::string(key) + "\"", e.what());
                 } catch (const std::exception& e) {

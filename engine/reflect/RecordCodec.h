@@ -34,10 +34,16 @@ public:
     template <class M, class C>
     RecordLayout& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, R>, "the field must belong to the record");
-        _fields.push_back(
-            {std::move(name), [member](R& r, const nlohmann::json& j, FieldReader& reader) {
-                 FieldCodec<M>::Read(j, r.*member, reader);
-             }});
+        Entry entry{std::move(name),
+                    [member](R& r, const nlohmann::json& j, FieldReader& reader) {
+                        FieldCodec<M>::Read(j, r.*member, reader);
+                    },
+                    {}};
+        if constexpr (PlainReadable<M>)
+            entry.readPlain = [member](R& r, const JsonValue& j, FieldReader& reader) {
+                return FieldCodec<M>::ReadPlain(j, r.*member, reader);
+            };
+        _fields.push_back(std::move(entry));
         return *this;
     }
 
@@ -56,11 +62,24 @@ public:
         }
         out = std::move(record);
     }
+    // The same for a value of a scene file, as FieldCodec's ReadPlain.
+    bool ReadPlain(const JsonValue& j, R& out, FieldReader& reader) const {
+        if (!j.IsObject()) return false;
+        R record = out;
+        for (const JsonValue& member : j.Items()) {
+            const Entry* field = Find(member.Key());
+            if (!field || !field->readPlain || !field->readPlain(record, member, reader))
+                return false;
+        }
+        out = std::move(record);
+        return true;
+    }
 
 private:
     struct Entry {
         std::string name;
         std::function<void(R&, const nlohmann::json&, FieldReader&)> read;
+        std::function<bool(R&, const JsonValue&, FieldReader&)> readPlain;  // may be empty
     };
     const Entry* Find(std::string_view name) const {
         for (const Entry& e : _fields)
@@ -100,6 +119,9 @@ requires DescribedRecord<R>
 struct FieldCodec<R, void> {
     static void Read(const nlohmann::json& j, R& out, FieldReader& reader) {
         LayoutOf<R>().Read(j, out, reader);
+    }
+    static bool ReadPlain(const JsonValue& j, R& out, FieldReader& reader) {
+        return LayoutOf<R>().ReadPlain(j, out, reader);
     }
 };
 

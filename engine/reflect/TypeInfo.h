@@ -20,11 +20,16 @@ namespace Engine {
 
 class Component;
 class FieldReader;
+class JsonValue;
 
 struct FieldInfo {
     std::string name;
     // Reads a JSON value into the field; throws FieldError on a value of the wrong kind.
     std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
+    // The same from a value of a scene file, for field types whose codec reads them
+    // (FieldCodec.h): false, with nothing thrown, where `read` would refuse the value. Empty
+    // for the others.
+    std::function<bool(Component&, const JsonValue&, FieldReader&)> readPlain;
 
     // --- lookup by member pointer -----------------------------------------------------------
     MemberKey member;  // the data member it was registered from

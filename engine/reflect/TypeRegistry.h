@@ -80,11 +80,17 @@ public:
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the registered type");
+        std::function<bool(Component&, const JsonValue&, FieldReader&)> plain;
+        if constexpr (PlainReadable<M>)
+            plain = [member](Component& c, const JsonValue& j, FieldReader& r) {
+                return FieldCodec<M>::ReadPlain(j, static_cast<T&>(c).*member, r);
+            };
         _info.fields.push_back({std::move(name),
                                 [member](Component& c, const nlohmann::json& j, FieldReader& r) {
                                     FieldCodec<M>::Read(j, static_cast<T&>(c).*member, r);
                                 },
-                                MemberKey::Of(member), UnsetLinks(member), false});
+                                std::move(plain), MemberKey::Of(member), UnsetLinks(member),
+                                false});
         return *this;
     }
 
@@ -94,6 +100,15 @@ public:
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member, std::int64_t min, std::int64_t max) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the registered type");
+        std::function<bool(Component&, const JsonValue&, FieldReader&)> plain;
+        if constexpr (PlainReadable<M>)
+            plain = [member, min, max](Component& c, const JsonValue& j, FieldReader& r) {
+                M value{};
+                if (!FieldCodec<M>::ReadPlain(j, value, r) || !WithinLimit(value, min, max))
+                    return false;
+                static_cast<T&>(c).*member = std::move(value);
+                return true;
+            };
         _info.fields.push_back(
             {std::move(name),
              [member, min, max](Component& c, const nlohmann::json& j, FieldReader& r) {
@@ -102,7 +117,7 @@ public:
                  CheckLimit(value, min, max);
                  static_cast<T&>(c).*member = std::move(value);
              },
-             MemberKey::Of(member), UnsetLinks(member), false});
+             std::move(plain), MemberKey::Of(member), UnsetLinks(member), false});
         return *this;
     }
 
@@ -176,6 +191,16 @@ private:
             };
         } else {
             return {};
+        }
+    }
+
+    template <class M>
+    static bool WithinLimit(const M& value, std::int64_t min, std::int64_t max) {
+        try {
+            CheckLimit(value, min, max);
+            return true;
+        } catch (const FieldError&) {
+            return false;
         }
     }
 
