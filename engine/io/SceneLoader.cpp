@@ -361,8 +361,7 @@ private:
                 const FieldInfo* field = info ? info->FindField(key) : nullptr;
                 if (!field) Fail(p.origin, where(), "unknown field \"" + std::string(key) + "\"");
                 try {
-                    if (!field->readPlain || !field->readPlain(c, value, *this))
-                        field->read(c, ToJson(value), *this);
+                    if (!field->readPlain(c, value, *this)) field->read(c, ToJson(value), *this);
                 } catch (const FieldError& e) {
                     Fail(p.origin, where() + ", field \"" + std::string(key) + "\"", e.what());
                 } catch (const std::exception& e) {

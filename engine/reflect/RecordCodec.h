@@ -34,16 +34,17 @@ public:
     template <class M, class C>
     RecordLayout& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, R>, "the field must belong to the record");
-        Entry entry{std::move(name),
-                    [member](R& r, const nlohmann::json& j, FieldReader& reader) {
-                        FieldCodec<M>::Read(j, r.*member, reader);
-                    },
-                    {}};
-        if constexpr (PlainReadable<M>)
-            entry.readPlain = [member](R& r, const JsonValue& j, FieldReader& reader) {
-                return FieldCodec<M>::ReadPlain(j, r.*member, reader);
-            };
-        _fields.push_back(std::move(entry));
+        _fields.push_back({std::move(name), [member](R& r, const nlohmann::json* j,
+                                                     const JsonValue* plain, FieldReader& reader) {
+                               if (j) {
+                                   FieldCodec<M>::Read(*j, r.*member, reader);
+                                   return true;
+                               }
+                               if constexpr (PlainReadable<M>)
+                                   return FieldCodec<M>::ReadPlain(*plain, r.*member, reader);
+                               else
+                                   return false;
+                           }});
         return *this;
     }
 
@@ -55,7 +56,7 @@ public:
             const Entry* field = Find(key);
             if (!field) throw FieldError("unknown field \"" + key + "\" (known: " + Known() + ")");
             try {
-                field->read(record, value, reader);
+                field->read(record, &value, nullptr, reader);
             } catch (const FieldError& e) {
                 throw FieldError("field \"" + key + "\": " + e.what());
             }
@@ -68,8 +69,7 @@ public:
         R record = out;
         for (const JsonValue& member : j.Items()) {
             const Entry* field = Find(member.Key());
-            if (!field || !field->readPlain || !field->readPlain(record, member, reader))
-                return false;
+            if (!field || !field->read(record, nullptr, &member, reader)) return false;
         }
         out = std::move(record);
         return true;
@@ -78,8 +78,8 @@ public:
 private:
     struct Entry {
         std::string name;
-        std::function<void(R&, const nlohmann::json&, FieldReader&)> read;
-        std::function<bool(R&, const JsonValue&, FieldReader&)> readPlain;  // may be empty
+        // With one of the two values (see FieldInfo::access).
+        std::function<bool(R&, const nlohmann::json*, const JsonValue*, FieldReader&)> read;
     };
     const Entry* Find(std::string_view name) const {
         for (const Entry& e : _fields)

@@ -80,17 +80,20 @@ public:
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the registered type");
-        std::function<bool(Component&, const JsonValue&, FieldReader&)> plain;
-        if constexpr (PlainReadable<M>)
-            plain = [member](Component& c, const JsonValue& j, FieldReader& r) {
-                return FieldCodec<M>::ReadPlain(j, static_cast<T&>(c).*member, r);
-            };
         _info.fields.push_back({std::move(name),
-                                [member](Component& c, const nlohmann::json& j, FieldReader& r) {
-                                    FieldCodec<M>::Read(j, static_cast<T&>(c).*member, r);
+                                [member](Component& c, const nlohmann::json* j,
+                                         const JsonValue* plain, FieldReader& r) {
+                                    M& field = static_cast<T&>(c).*member;
+                                    if (j) {
+                                        FieldCodec<M>::Read(*j, field, r);
+                                        return true;
+                                    }
+                                    if constexpr (PlainReadable<M>)
+                                        return FieldCodec<M>::ReadPlain(*plain, field, r);
+                                    else
+                                        return false;
                                 },
-                                std::move(plain), MemberKey::Of(member), UnsetLinks(member),
-                                false});
+                                MemberKey::Of(member), UnsetLinks(member), false});
         return *this;
     }
 
@@ -100,24 +103,24 @@ public:
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member, std::int64_t min, std::int64_t max) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the registered type");
-        std::function<bool(Component&, const JsonValue&, FieldReader&)> plain;
-        if constexpr (PlainReadable<M>)
-            plain = [member, min, max](Component& c, const JsonValue& j, FieldReader& r) {
-                M value{};
-                if (!FieldCodec<M>::ReadPlain(j, value, r) || !WithinLimit(value, min, max))
-                    return false;
-                static_cast<T&>(c).*member = std::move(value);
-                return true;
-            };
-        _info.fields.push_back(
-            {std::move(name),
-             [member, min, max](Component& c, const nlohmann::json& j, FieldReader& r) {
-                 M value{};
-                 FieldCodec<M>::Read(j, value, r);
-                 CheckLimit(value, min, max);
-                 static_cast<T&>(c).*member = std::move(value);
-             },
-             std::move(plain), MemberKey::Of(member), UnsetLinks(member), false});
+        _info.fields.push_back({std::move(name),
+                                [member, min, max](Component& c, const nlohmann::json* j,
+                                                   const JsonValue* plain, FieldReader& r) {
+                                    M value{};
+                                    if (j) {
+                                        FieldCodec<M>::Read(*j, value, r);
+                                        CheckLimit(value, min, max);
+                                    } else if constexpr (PlainReadable<M>) {
+                                        if (!FieldCodec<M>::ReadPlain(*plain, value, r) ||
+                                            !WithinLimit(value, min, max))
+                                            return false;
+                                    } else {
+                                        return false;
+                                    }
+                                    static_cast<T&>(c).*member = std::move(value);
+                                    return true;
+                                },
+                                MemberKey::Of(member), UnsetLinks(member), false});
         return *this;
     }
 
