@@ -1,6 +1,7 @@
 #include "engine/io/JsonText.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +19,12 @@ namespace {
 // nlohmann's parser, which keeps its own stack.
 constexpr int MostDepth = 512;
 constexpr std::size_t BlockBytes = 16 * 1024;
+// The bytes a text runs over without a second look: printable ASCII but quote and backslash.
+constexpr std::array<bool, 256> PlainTextBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
 }  // namespace
 
 // Takes well-formed JSON only, without recursion (any depth). Whatever it refuses is refused
@@ -373,10 +380,7 @@ private:
         std::string& text = _scratchText;
         for (;;) {
             const char* run = _at;
-            while (_at != _end && *_at != '"' && *_at != '\\' &&
-                   static_cast<unsigned char>(*_at) >= 0x20 &&
-                   static_cast<unsigned char>(*_at) < 0x80)
-                ++_at;
+            while (_at != _end && PlainTextBytes[static_cast<unsigned char>(*_at)]) ++_at;
             if (copied) text.append(run, static_cast<std::size_t>(_at - run));
             if (_at == _end) return false;
             const unsigned char c = static_cast<unsigned char>(*_at);
