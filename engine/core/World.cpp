@@ -262,7 +262,8 @@ void World::Awaken(Component& component) {
 
 void World::Enable(Component& component) {
     component._enableHooked = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (component._behaviour) {
+        auto* b = static_cast<Behaviour*>(&component);
         _behaviours->Add(*b);
         if (!b->_started && !b->_startQueued) {
             b->_startQueued = true;
@@ -274,7 +275,7 @@ void World::Enable(Component& component) {
 
 void World::Disable(Component& component) {
     component._enableHooked = false;
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) _behaviours->Remove(*b);
+    if (component._behaviour) _behaviours->Remove(static_cast<Behaviour&>(component));
     RunHook(component, "OnDisable", [](Component& c) { c.OnDisable(); });
 }
 

@@ -1,17 +1,43 @@
-// JSON text read into nlohmann::json values, for content files read at start-up.
+// JSON text read at start-up (scenes, templates, animations): a tree of JsonValues that keeps
+// its texts as views into the file, and the nlohmann::json values made from it.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/reflect/JsonValue.h"
 
 namespace Engine {
 
-// The value nlohmann::json::parse(text) gives, and on bad text its very exception, but
-// quicker on the well-formed text of content files: they are read by a parser of our own
-// that builds the same value, and only text it does not take (errors, a byte order mark,
-// nesting past 512 levels) goes through nlohmann's parser.
+// A whole JSON text, read. Throws nlohmann::json::exception on bad text: the very one
+// nlohmann::json::parse throws, so that messages stay nlohmann's own.
+class JsonDocument {
+public:
+    explicit JsonDocument(std::string text);
+    JsonDocument(JsonDocument&&) noexcept;
+    JsonDocument& operator=(JsonDocument&&) noexcept;
+    ~JsonDocument();
+
+    const JsonValue& Root() const { return _root; }
+
+private:
+    friend class JsonParser;
+    std::unique_ptr<std::string> _text;  // where its values' views point: it never moves
+    std::vector<std::unique_ptr<std::byte[]>> _blocks;
+    JsonValue _root;
+};
+
+// The value nlohmann::json::parse(text) gives, and on bad text its very exception.
 nlohmann::json ParseJsonText(std::string_view text);
+// The nlohmann value of a value of a document.
+nlohmann::json ToJson(const JsonValue& value);
 
 // Frees a value's nodes leaves first and leaves it empty. nlohmann's own destructor first
 // moves every container's items onto a stack of its own, which costs a large file a third of

@@ -1,7 +1,5 @@
 #include "engine/io/SceneLoader.h"
 
-#include <nlohmann/json.hpp>
-
 #include <map>
 #include <vector>
 
@@ -19,8 +17,6 @@
 namespace Engine {
 namespace {
 
-using Json = nlohmann::json;
-
 // Where a piece of JSON came from: its file, and the root that its references are relative to
 // (an instance's root inside a template; none for the scene file itself).
 struct Origin {
@@ -33,13 +29,12 @@ struct Origin {
 class Where {
 public:
     Where(std::string text) : _text(std::move(text)), _made(true) {}
-    Where(const SceneObject* parent, const Json& j) : _parent(parent), _object(&j) {}
+    Where(const SceneObject* parent, const JsonValue& j) : _parent(parent), _object(&j) {}
     operator const std::string&() const {
         if (!_made) {
-            const Json& j = *_object;
-            const std::string name = j.is_object() && j.contains("name") && j["name"].is_string()
-                                         ? j["name"].get<std::string>()
-                                         : std::string("?");
+            const JsonValue* named = _object->IsObject() ? _object->Find("name") : nullptr;
+            const std::string name =
+                named && named->IsString() ? std::string(named->Text()) : std::string("?");
             _text = "object '" + (_parent ? _parent->Path() + "/" : std::string()) + name + "'";
             _made = true;
         }
@@ -51,7 +46,7 @@ public:
 
 private:
     const SceneObject* _parent = nullptr;
-    const Json* _object = nullptr;
+    const JsonValue* _object = nullptr;
     mutable std::string _text;
     mutable bool _made = false;
 };
@@ -59,7 +54,7 @@ private:
 struct PendingFields {
     Component* component;
     const TypeInfo* info;
-    const Json* values;
+    const JsonValue* values;
     Origin origin;
 };
 
@@ -82,18 +77,18 @@ constexpr std::string_view KeyNames[] = {"name",     "active",   "layer",      "
 constexpr std::size_t ObjectKeyCount = 10, OverrideKeyCount = 7;
 
 struct Keys {
-    const Json* values[ObjectKeyCount] = {};
-    const Json* operator[](Key key) const { return values[key]; }
+    const JsonValue* values[ObjectKeyCount] = {};
+    const JsonValue* operator[](Key key) const { return values[key]; }
 };
 
 constexpr std::string_view FileKind = "scene and template files";
 
 // Syntax errors, and numbers too large for a double (1e999), which the parser reports as a
 // range error rather than a syntax error.
-Json ParseJson(std::string_view text, const std::string& file) {
+JsonDocument ReadJson(std::string text, const std::string& file) {
     try {
-        return ParseJsonText(text);
-    } catch (const Json::exception& e) {
+        return JsonDocument(std::move(text));
+    } catch (const std::exception& e) {
         throw SceneLoadError(file + ": bad JSON: " + e.what());
     }
 }
@@ -101,21 +96,19 @@ Json ParseJson(std::string_view text, const std::string& file) {
 class Loader final : public FieldReader {
 public:
     Loader(Scene& scene) : _scene(scene) {}
-    ~Loader() {
-        for (auto& [file, document] : _templates) ReleaseJson(document);
-    }
     Loader(const Loader&) = delete;
     Loader& operator=(const Loader&) = delete;
 
-    void LoadRoot(const Json& document, const std::string& file) {
-        if (!document.is_object() || !document.contains("objects") ||
-            !document["objects"].is_array())
+    void LoadRoot(const JsonValue& document, const std::string& file) {
+        const JsonValue* objects = document.IsObject() ? document.Find("objects") : nullptr;
+        if (!objects || !objects->IsArray())
             throw SceneLoadError(file + ": expected {\"objects\": [...]} at the top");
-        for (const auto& [key, value] : document.items())
-            if (key != "objects")
-                throw SceneLoadError(file + ": unknown key \"" + key + "\" at the top");
+        for (const JsonValue& member : document.Items())
+            if (member.Key() != "objects")
+                throw SceneLoadError(file + ": unknown key \"" + std::string(member.Key()) +
+                                     "\" at the top");
         const Origin origin{file, nullptr};
-        for (const Json& object : document["objects"]) Build(object, nullptr, origin, false, 1);
+        for (const JsonValue& object : objects->Items()) Build(object, nullptr, origin, false, 1);
         _paths.AddScene(_scene);  // every object is in place and named
         ApplyFields();
     }
@@ -141,11 +134,11 @@ private:
     }
     // A template's root takes that template's file as its references' root (templateRoot).
     // `depth` is the object's level: 1 for the scene's roots.
-    SceneObject& Build(const Json& j, SceneObject* parent, Origin origin, bool templateRoot,
+    SceneObject& Build(const JsonValue& j, SceneObject* parent, Origin origin, bool templateRoot,
                        int depth) {
-        if (!j.is_object())
+        if (!j.IsObject())
             Fail(origin, parent ? "object under '" + parent->Path() + "'" : "top level",
-                 "expected an object, got " + JsonKindName(j));
+                 "expected an object, got " + j.KindName());
         const Where where(parent, j);
         if (depth > Limits::ObjectDepth)
             Fail(origin, where,
@@ -163,37 +156,36 @@ private:
         if (templateRoot) origin.refRoot = &object;
         ApplyPlacement(object, keys, origin, where);
         if (keys[Components]) {
-            const Json& list = *keys[Components];
-            if (!list.is_array())
-                Fail(origin, where, "\"components\": expected a list, got " + JsonKindName(list));
-            for (const Json& c : list) AddComponent(object, c, origin);
+            const JsonValue& list = *keys[Components];
+            if (!list.IsArray())
+                Fail(origin, where, "\"components\": expected a list, got " + list.KindName());
+            for (const JsonValue& c : list.Items()) AddComponent(object, c, origin);
         }
         BuildChildren(object, keys, origin, where, depth);
         return object;
     }
 
     // The keys of an object, refusing any past the first `allowed` of KeyNames.
-    static Keys Gather(const Json& j, std::size_t allowed, const Origin& origin,
+    static Keys Gather(const JsonValue& j, std::size_t allowed, const Origin& origin,
                        const Where& where) {
         Keys keys;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string& key = it.key();
+        for (const JsonValue& member : j.Items()) {
+            const std::string_view key = member.Key();
             std::size_t k = 0;
             while (k < allowed && KeyNames[k] != key) ++k;
-            if (k == allowed) Fail(origin, where, "unknown key \"" + key + "\"");
-            keys.values[k] = &*it;
+            if (k == allowed) Fail(origin, where, "unknown key \"" + std::string(key) + "\"");
+            keys.values[k] = &member;
         }
         return keys;
     }
 
     SceneObject& BuildInstance(const Keys& keys, SceneObject* parent, Origin origin,
                                const Where& where, bool templateRoot, int depth) {
-        if (!keys[Template]->is_string())
-            Fail(origin, where,
-                 "\"template\": expected a name, got " + JsonKindName(*keys[Template]));
+        if (!keys[Template]->IsString())
+            Fail(origin, where, "\"template\": expected a name, got " + keys[Template]->KindName());
         if (keys[Components])
             Fail(origin, where, "add components through \"overrides\" of the template");
-        const std::string name = keys[Template]->get<std::string>();
+        const std::string name(keys[Template]->Text());
         if (!IsContentName(name, true)) Fail(origin, where, "bad template name \"" + name + "\"");
         for (const std::string& open : _templateStack)
             if (open == name) {
@@ -209,7 +201,7 @@ private:
         const auto& [path, document] = TemplateDocument(file, origin, where);
 
         _templateStack.push_back(name);
-        SceneObject& root = Build(document, parent, Origin{path, nullptr}, true, depth);
+        SceneObject& root = Build(document.Root(), parent, Origin{path, nullptr}, true, depth);
         _templateStack.pop_back();
         if (templateRoot) origin.refRoot = &root;  // a template whose root is an instance
 
@@ -221,9 +213,9 @@ private:
     }
 
     // The file's name and its document, read once per load.
-    const std::pair<const std::string, Json>& TemplateDocument(const std::string& file,
-                                                               const Origin& origin,
-                                                               const Where& where) {
+    const std::pair<const std::string, JsonDocument>& TemplateDocument(const std::string& file,
+                                                                       const Origin& origin,
+                                                                       const Where& where) {
         auto it = _templates.find(file);
         if (it != _templates.end()) return *it;
         std::string text;
@@ -232,19 +224,20 @@ private:
         } catch (const ContentFileError& e) {
             Fail(origin, where, "template file " + file + " cannot be opened (" + e.Reason() + ")");
         }
-        return *_templates.emplace(file, ParseJson(text, file)).first;
+        return *_templates.emplace(file, ReadJson(std::move(text), file)).first;
     }
 
-    void ApplyOverrides(SceneObject& root, const Json& overrides, const Origin& origin,
+    void ApplyOverrides(SceneObject& root, const JsonValue& overrides, const Origin& origin,
                         const Where& where) {
-        if (!overrides.is_object())
+        if (!overrides.IsObject())
             Fail(origin, where, "\"overrides\": expected an object of paths");
         // Paths name objects as the template names them: every target is found before any
         // override renames one.
         ObjectPaths paths;
         paths.AddBelow(root.GetTransform());
         std::vector<SceneObject*> targets;
-        for (const auto& [path, values] : overrides.items()) {
+        for (const JsonValue& values : overrides.Items()) {
+            const std::string path(values.Key());
             if (path.empty() || path == ".") {
                 targets.push_back(&root);
                 continue;
@@ -258,22 +251,23 @@ private:
             targets.push_back(&t->Owner());
         }
         std::size_t index = 0;
-        for (const auto& [path, values] : overrides.items()) {
-            const std::string at = where + ", override \"" + path + "\"";
+        for (const JsonValue& values : overrides.Items()) {
+            const std::string at = where + ", override \"" + std::string(values.Key()) + "\"";
             SceneObject* target = targets[index++];
-            if (!values.is_object())
-                Fail(origin, at, "expected an object, got " + JsonKindName(values));
+            if (!values.IsObject())
+                Fail(origin, at, "expected an object, got " + values.KindName());
             const Keys keys = Gather(values, OverrideKeyCount, origin, at);
             if (keys[Name]) target->name = ReadName(keys, origin, at);
             ApplyPlacement(*target, keys, origin, at);
             if (!keys[Components]) continue;
-            const Json& components = *keys[Components];
-            if (!components.is_object())
+            const JsonValue& components = *keys[Components];
+            if (!components.IsObject())
                 Fail(origin, at, "\"components\": expected an object of type names");
-            for (const auto& [type, fields] : components.items()) {
+            for (const JsonValue& fields : components.Items()) {
+                const std::string type(fields.Key());
                 Component* c = FindComponentByName(*target, type);
                 if (!c) Fail(origin, at, "the object has no component " + type);
-                if (!fields.is_object())
+                if (!fields.IsObject())
                     Fail(origin, at + ", component " + type, "expected an object of fields");
                 _pending.push_back({c, TypeRegistry::Instance().TypeOf(*c), &fields, origin});
             }
@@ -283,17 +277,18 @@ private:
     void BuildChildren(SceneObject& object, const Keys& keys, const Origin& origin,
                        const Where& where, int depth) {
         if (!keys[Children]) return;
-        const Json& children = *keys[Children];
-        if (!children.is_array())
-            Fail(origin, where, "\"children\": expected a list, got " + JsonKindName(children));
-        for (const Json& child : children) Build(child, &object, origin, false, depth + 1);
+        const JsonValue& children = *keys[Children];
+        if (!children.IsArray())
+            Fail(origin, where, "\"children\": expected a list, got " + children.KindName());
+        for (const JsonValue& child : children.Items())
+            Build(child, &object, origin, false, depth + 1);
     }
 
     static std::string ReadName(const Keys& keys, const Origin& origin, const Where& where) {
         if (!keys[Name]) Fail(origin, where, "an object needs a \"name\"");
-        if (!keys[Name]->is_string())
-            Fail(origin, where, "\"name\": expected a text, got " + JsonKindName(*keys[Name]));
-        return keys[Name]->get<std::string>();
+        if (!keys[Name]->IsString())
+            Fail(origin, where, "\"name\": expected a text, got " + keys[Name]->KindName());
+        return std::string(keys[Name]->Text());
     }
 
     void ApplyPlacement(SceneObject& object, const Keys& keys, const Origin& origin,
@@ -301,8 +296,10 @@ private:
         FieldReader& self = *this;
         auto read = [&](Key key, auto& out) {
             if (!keys[key]) return false;
-            try {
-                FieldCodec<std::decay_t<decltype(out)>>::Read(*keys[key], out, self);
+            using Codec = FieldCodec<std::decay_t<decltype(out)>>;
+            if (Codec::ReadPlain(*keys[key], out, self)) return true;
+            try {  // the codec's own words for what is wrong
+                Codec::Read(ToJson(*keys[key]), out, self);
             } catch (const FieldError& e) {
                 Fail(origin, where, "\"" + std::string(KeyNames[key]) + "\": " + e.what());
             }
@@ -325,13 +322,13 @@ private:
         if (read(Scale, v)) t.SetLocalScale(v);
     }
 
-    void AddComponent(SceneObject& object, const Json& c, const Origin& origin) {
+    void AddComponent(SceneObject& object, const JsonValue& c, const Origin& origin) {
         // Paths are made only for messages: a scene has thousands of components.
         const auto where = [&] { return "object '" + object.Path() + "'"; };
-        const auto typeKey = c.is_object() ? c.find("type") : c.end();
-        if (typeKey == c.end() || !typeKey->is_string())
+        const JsonValue* typeKey = c.IsObject() ? c.Find("type") : nullptr;
+        if (!typeKey || !typeKey->IsString())
             Fail(origin, where(), "a component needs {\"type\": NAME, ...}");
-        const std::string& type = typeKey->get_ref<const std::string&>();
+        const std::string type(typeKey->Text());
         const TypeInfo* info = TypeRegistry::Instance().Find(type);
         if (!info) Fail(origin, where(), "unknown component type " + type);
         if (!info->create)
@@ -341,11 +338,11 @@ private:
                  "more than " + std::to_string(Limits::SceneComponents) +
                      " components, past the limit of components per scene (templates expanded)");
         Component& component = object.AddComponent(info->create());
-        if (const auto enabled = c.find("enabled"); enabled != c.end()) {
-            if (!enabled->is_boolean())
+        if (const JsonValue* enabled = c.Find("enabled")) {
+            if (!enabled->IsBool())
                 Fail(origin, where() + ", component " + type,
                      "\"enabled\": expected true or false");
-            component.SetEnabled(enabled->get<bool>());
+            component.SetEnabled(enabled->Bool());
         }
         _pending.push_back({&component, info, &c, origin});
     }
@@ -358,16 +355,17 @@ private:
                 return "object '" + c.Owner().Path() + "', component " + c.TypeName();
             };
             _resolveRoot = p.origin.refRoot;
-            for (const auto& [key, value] : p.values->items()) {
+            for (const JsonValue& value : p.values->Items()) {
+                const std::string_view key = value.Key();
                 if (key == "type" || key == "enabled") continue;
                 const FieldInfo* field = info ? info->FindField(key) : nullptr;
-                if (!field) Fail(p.origin, where(), "unknown field \"" + key + "\"");
+                if (!field) Fail(p.origin, where(), "unknown field \"" + std::string(key) + "\"");
                 try {
-                    field->read(c, value, *this);
+                    if (!field->readPlain(c, value, *this)) field->read(c, ToJson(value), *this);
                 } catch (const FieldError& e) {
-                    Fail(p.origin, where() + ", field \"" + key + "\"", e.what());
+                    Fail(p.origin, where() + ", field \"" + std::string(key) + "\"", e.what());
                 } catch (const std::exception& e) {
-                    Fail(p.origin, where() + ", field \"" + key + "\"", e.what());
+                    Fail(p.origin, where() + ", field \"" + std::string(key) + "\"", e.what());
                 }
             }
         }
@@ -385,7 +383,7 @@ private:
     Scene& _scene;
     std::vector<PendingFields> _pending;
     std::vector<std::string> _templateStack;
-    std::map<std::string, Json> _templates;
+    std::map<std::string, JsonDocument> _templates;
     ObjectPaths _paths;
     SceneObject* _resolveRoot = nullptr;
     std::size_t _componentCount = 0;
@@ -395,18 +393,26 @@ private:
 
 SceneLoadError::SceneLoadError(const std::string& what) : std::runtime_error(Printable(what)) {}
 
+namespace {
+
+// The text is within the limit of its size.
+std::unique_ptr<Scene> StageString(World& world, std::string text, const std::string& label) {
+    const JsonDocument document = ReadJson(std::move(text), label);
+    std::unique_ptr<Scene> scene =
+        world.NewStagingScene(std::filesystem::path(label).stem().string());
+    Loader loader(*scene);
+    loader.LoadRoot(document.Root(), label);  // on a throw, the staging scene goes with its objects
+    return scene;
+}
+
+}  // namespace
+
 std::unique_ptr<Scene> SceneLoader::StageText(World& world, std::string_view text,
                                               const std::string& label) {
     if (text.size() > Limits::ContentFileBytes)
         throw SceneLoadError(label + ": " + std::to_string(text.size()) +
                              " bytes, past the limit for " + std::string(FileKind));
-    Json document = ParseJson(text, label);
-    std::unique_ptr<Scene> scene =
-        world.NewStagingScene(std::filesystem::path(label).stem().string());
-    Loader loader(*scene);
-    loader.LoadRoot(document, label);  // on a throw, the staging scene goes with its objects
-    ReleaseJson(document);
-    return scene;
+    return StageString(world, std::string(text), label);
 }
 
 std::unique_ptr<Scene> SceneLoader::Stage(World& world, const std::filesystem::path& file) {
@@ -416,7 +422,7 @@ std::unique_ptr<Scene> SceneLoader::Stage(World& world, const std::filesystem::p
     } catch (const ContentFileError& e) {
         throw SceneLoadError(file.string() + ": cannot open the scene file (" + e.Reason() + ")");
     }
-    return StageText(world, text, file.string());
+    return StageString(world, std::move(text), file.string());
 }
 
 Scene& SceneLoader::Load(World& world, const std::filesystem::path& file) {

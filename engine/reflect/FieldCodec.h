@@ -10,12 +10,18 @@
 //   Link<SomeComponent>     {"ref": "Path", "component": "Game.Type"} (component optional)
 //   enums                   their registered names, see EnumNames
 //   plain records           {"field": VALUE, ...}, see RecordCodec.h
+//
+// A codec may also read the scene loader's own values quickly: ReadPlain(JsonValue, out,
+// reader) reads a value that Read would take, the same way, and returns false, throwing
+// nothing, for anything else; Read then says what is wrong. Types without it are read
+// through nlohmann values.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
 #include <glm/glm.hpp>
 
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -27,17 +33,26 @@
 #include "engine/core/Link.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/FieldReader.h"
+#include "engine/reflect/JsonValue.h"
 
 namespace Engine {
+
+template <class T, class Enable = void>
+struct FieldCodec;
 
 std::string JsonKindName(const nlohmann::json& value);  // "a number", "a text", ...
 [[noreturn]] void ThrowExpected(std::string_view expected, const nlohmann::json& got);
 // A JSON number as a float; throws FieldError for anything else, and for a number past the
 // range of a float (which would turn into an infinity).
 float ReadFloat(const nlohmann::json& j);
+// The same for a value of a scene file; false where ReadFloat throws.
+bool ReadPlainFloat(const JsonValue& j, float& out);
 
-template <class T, class Enable = void>
-struct FieldCodec;
+// Types whose codec reads JsonValues (see above).
+template <class T>
+concept PlainReadable = requires(const JsonValue& j, T& out, FieldReader& reader) {
+    { FieldCodec<T>::ReadPlain(j, out, reader) } -> std::same_as<bool>;
+};
 
 // Enumerations name their values for scene files by specialising this.
 template <class E>
@@ -48,6 +63,11 @@ struct FieldCodec<bool> {
     static void Read(const nlohmann::json& j, bool& out, FieldReader&) {
         if (!j.is_boolean()) ThrowExpected("true or false", j);
         out = j.get<bool>();
+    }
+    static bool ReadPlain(const JsonValue& j, bool& out, FieldReader&) {
+        if (!j.IsBool()) return false;
+        out = j.Bool();
+        return true;
     }
 };
 
@@ -70,6 +90,23 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
             out = j.get<T>();
         }
     }
+    static bool ReadPlain(const JsonValue& j, T& out, FieldReader&) {
+        if constexpr (std::is_integral_v<T>) {
+            if (j.GetKind() == JsonValue::Kind::Integer && std::in_range<T>(j.Integer()))
+                out = static_cast<T>(j.Integer());
+            else if (j.GetKind() == JsonValue::Kind::Unsigned && std::in_range<T>(j.Unsigned()))
+                out = static_cast<T>(j.Unsigned());
+            else
+                return false;
+            return true;
+        } else if constexpr (std::is_same_v<T, float>) {
+            return ReadPlainFloat(j, out);
+        } else {
+            if (!j.IsNumber()) return false;
+            out = static_cast<T>(j.Number());
+            return true;
+        }
+    }
 };
 
 template <>
@@ -77,6 +114,11 @@ struct FieldCodec<std::string> {
     static void Read(const nlohmann::json& j, std::string& out, FieldReader&) {
         if (!j.is_string()) ThrowExpected("a text", j);
         out = j.get<std::string>();
+    }
+    static bool ReadPlain(const JsonValue& j, std::string& out, FieldReader&) {
+        if (!j.IsString()) return false;
+        out.assign(j.Text());
+        return true;
     }
 };
 
@@ -91,11 +133,21 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
             out[i] = ReadFloat(j[i]);
         }
     }
+    static bool ReadPlain(const JsonValue& j, glm::vec<N, float, glm::defaultp>& out,
+                          FieldReader&) {
+        if (!j.IsArray() || j.Size() != N) return false;
+        glm::vec<N, float, glm::defaultp> v;
+        for (int i = 0; i < N; ++i)
+            if (!ReadPlainFloat(j.Items()[static_cast<std::size_t>(i)], v[i])) return false;
+        out = v;
+        return true;
+    }
 };
 
 template <>
 struct FieldCodec<Color> {
     static void Read(const nlohmann::json& j, Color& out, FieldReader&);
+    static bool ReadPlain(const JsonValue& j, Color& out, FieldReader&);
 };
 
 template <class T>
@@ -111,6 +163,15 @@ struct FieldCodec<std::vector<T>> {
             }
         }
         out = std::move(values);
+    }
+    static bool ReadPlain(const JsonValue& j, std::vector<T>& out,
+                          FieldReader& reader) requires PlainReadable<T> {
+        if (!j.IsArray()) return false;
+        std::vector<T> values(j.Size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (!FieldCodec<T>::ReadPlain(j.Items()[i], values[i], reader)) return false;
+        out = std::move(values);
+        return true;
     }
 };
 
@@ -129,10 +190,22 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
         throw FieldError("unknown value \"" + text + "\" (known: " + known + ")");
     }
+    static bool ReadPlain(const JsonValue& j, E& out, FieldReader&) {
+        if (!j.IsString()) return false;
+        for (const auto& [value, name] : EnumNames<E>::values)
+            if (j.Text() == name) {
+                out = value;
+                return true;
+            }
+        return false;
+    }
 };
 
 // Reads {"ref": PATH} (or null) into the object it names.
 SceneObject* ReadObjectRef(const nlohmann::json& j, FieldReader& reader);
+// The same for a value of a scene file: false where ReadObjectRef would throw, else true
+// with `object` set (nullptr for null).
+bool ReadPlainObjectRef(const JsonValue& j, FieldReader& reader, SceneObject*& object);
 // The component of the registered type name, or of the C++ type when the name is empty.
 Component* FindComponentByName(SceneObject& object, std::string_view typeName);
 
@@ -164,6 +237,28 @@ struct FieldCodec<Link<T>> {
             }
             out = target;
         }
+    }
+    static bool ReadPlain(const JsonValue& j, Link<T>& out, FieldReader& reader) {
+        SceneObject* object = nullptr;
+        if (!ReadPlainObjectRef(j, reader, object)) return false;
+        if (!object) {
+            out = nullptr;
+            return true;
+        }
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            out = object;
+        } else {
+            T* target = nullptr;
+            if (const JsonValue* component = j.Find("component")) {
+                if (!component->IsString()) return false;
+                target = dynamic_cast<T*>(FindComponentByName(*object, component->Text()));
+            } else {
+                target = object->GetComponent<T>();
+            }
+            if (!target) return false;
+            out = target;
+        }
+        return true;
     }
 };
 

@@ -34,10 +34,17 @@ public:
     template <class M, class C>
     RecordLayout& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, R>, "the field must belong to the record");
-        _fields.push_back(
-            {std::move(name), [member](R& r, const nlohmann::json& j, FieldReader& reader) {
-                 FieldCodec<M>::Read(j, r.*member, reader);
-             }});
+        _fields.push_back({std::move(name), [member](R& r, const nlohmann::json* j,
+                                                     const JsonValue* plain, FieldReader& reader) {
+                               if (j) {
+                                   FieldCodec<M>::Read(*j, r.*member, reader);
+                                   return true;
+                               }
+                               if constexpr (PlainReadable<M>)
+                                   return FieldCodec<M>::ReadPlain(*plain, r.*member, reader);
+                               else
+                                   return false;
+                           }});
         return *this;
     }
 
@@ -49,18 +56,30 @@ public:
             const Entry* field = Find(key);
             if (!field) throw FieldError("unknown field \"" + key + "\" (known: " + Known() + ")");
             try {
-                field->read(record, value, reader);
+                field->read(record, &value, nullptr, reader);
             } catch (const FieldError& e) {
                 throw FieldError("field \"" + key + "\": " + e.what());
             }
         }
         out = std::move(record);
     }
+    // The same for a value of a scene file, as FieldCodec's ReadPlain.
+    bool ReadPlain(const JsonValue& j, R& out, FieldReader& reader) const {
+        if (!j.IsObject()) return false;
+        R record = out;
+        for (const JsonValue& member : j.Items()) {
+            const Entry* field = Find(member.Key());
+            if (!field || !field->read(record, nullptr, &member, reader)) return false;
+        }
+        out = std::move(record);
+        return true;
+    }
 
 private:
     struct Entry {
         std::string name;
-        std::function<void(R&, const nlohmann::json&, FieldReader&)> read;
+        // With one of the two values (see FieldInfo::access).
+        std::function<bool(R&, const nlohmann::json*, const JsonValue*, FieldReader&)> read;
     };
     const Entry* Find(std::string_view name) const {
         for (const Entry& e : _fields)
@@ -100,6 +119,9 @@ requires DescribedRecord<R>
 struct FieldCodec<R, void> {
     static void Read(const nlohmann::json& j, R& out, FieldReader& reader) {
         LayoutOf<R>().Read(j, out, reader);
+    }
+    static bool ReadPlain(const JsonValue& j, R& out, FieldReader& reader) {
+        return LayoutOf<R>().ReadPlain(j, out, reader);
     }
 };
 

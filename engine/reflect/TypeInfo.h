@@ -20,11 +20,23 @@ namespace Engine {
 
 class Component;
 class FieldReader;
+class JsonValue;
 
 struct FieldInfo {
     std::string name;
     // Reads a JSON value into the field; throws FieldError on a value of the wrong kind.
-    std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
+    void read(Component& c, const nlohmann::json& j, FieldReader& reader) const {
+        access(c, &j, nullptr, reader);
+    }
+    // The same from a value of a scene file where the field's codec reads those
+    // (FieldCodec.h): false, with nothing thrown, where `read` would refuse the value, and for
+    // field types whose codec does not.
+    bool readPlain(Component& c, const JsonValue& j, FieldReader& reader) const {
+        return access(c, nullptr, &j, reader);
+    }
+    // What both call, with one of the two values: one function per field, not two, as there
+    // are hundreds of fields and each one's code is loaded at start-up.
+    std::function<bool(Component&, const nlohmann::json*, const JsonValue*, FieldReader&)> access;
 
     // --- lookup by member pointer -----------------------------------------------------------
     MemberKey member;  // the data member it was registered from

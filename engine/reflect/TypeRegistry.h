@@ -86,8 +86,17 @@ public:
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the registered type");
         _info.fields.push_back({std::move(name),
-                                [member](Component& c, const nlohmann::json& j, FieldReader& r) {
-                                    FieldCodec<M>::Read(j, static_cast<T&>(c).*member, r);
+                                [member](Component& c, const nlohmann::json* j,
+                                         const JsonValue* plain, FieldReader& r) {
+                                    M& field = static_cast<T&>(c).*member;
+                                    if (j) {
+                                        FieldCodec<M>::Read(*j, field, r);
+                                        return true;
+                                    }
+                                    if constexpr (PlainReadable<M>)
+                                        return FieldCodec<M>::ReadPlain(*plain, field, r);
+                                    else
+                                        return false;
                                 },
                                 MemberKey::Of(member), UnsetLinks(member), false});
         return *this;
@@ -99,15 +108,24 @@ public:
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member, std::int64_t min, std::int64_t max) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the registered type");
-        _info.fields.push_back(
-            {std::move(name),
-             [member, min, max](Component& c, const nlohmann::json& j, FieldReader& r) {
-                 M value{};
-                 FieldCodec<M>::Read(j, value, r);
-                 CheckLimit(value, min, max);
-                 static_cast<T&>(c).*member = std::move(value);
-             },
-             MemberKey::Of(member), UnsetLinks(member), false});
+        _info.fields.push_back({std::move(name),
+                                [member, min, max](Component& c, const nlohmann::json* j,
+                                                   const JsonValue* plain, FieldReader& r) {
+                                    M value{};
+                                    if (j) {
+                                        FieldCodec<M>::Read(*j, value, r);
+                                        CheckLimit(value, min, max);
+                                    } else if constexpr (PlainReadable<M>) {
+                                        if (!FieldCodec<M>::ReadPlain(*plain, value, r) ||
+                                            !WithinLimit(value, min, max))
+                                            return false;
+                                    } else {
+                                        return false;
+                                    }
+                                    static_cast<T&>(c).*member = std::move(value);
+                                    return true;
+                                },
+                                MemberKey::Of(member), UnsetLinks(member), false});
         return *this;
     }
 
@@ -181,6 +199,16 @@ private:
             };
         } else {
             return {};
+        }
+    }
+
+    template <class M>
+    static bool WithinLimit(const M& value, std::int64_t min, std::int64_t max) {
+        try {
+            CheckLimit(value, min, max);
+            return true;
+        } catch (const FieldError&) {
+            return false;
         }
     }
 

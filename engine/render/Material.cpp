@@ -22,4 +22,22 @@ void FieldCodec<Material>::Read(const nlohmann::json& j, Material& out, FieldRea
     out = m;
 }
 
+bool FieldCodec<Material>::ReadPlain(const JsonValue& j, Material& out, FieldReader& reader) {
+    if (!j.IsObject()) return false;
+    Material m = out;
+    for (const JsonValue& member : j.Items()) {
+        const std::string_view key = member.Key();
+        bool read = false;  // unknown keys too: Read names them
+        if (key == "color")
+            read = FieldCodec<Color>::ReadPlain(member, m.color, reader);
+        else if (key == "shading")
+            read = FieldCodec<Shading>::ReadPlain(member, m.shading, reader);
+        else if (key == "lit")
+            read = FieldCodec<bool>::ReadPlain(member, m.lit, reader);
+        if (!read) return false;
+    }
+    out = m;
+    return true;
+}
+
 }  // namespace Engine

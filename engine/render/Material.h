@@ -33,6 +33,7 @@ struct EnumNames<Shading> {
 template <>
 struct FieldCodec<Material> {
     static void Read(const nlohmann::json& j, Material& out, FieldReader& reader);
+    static bool ReadPlain(const JsonValue& j, Material& out, FieldReader& reader);
 };
 
 }  // namespace Engine
