@@ -38,6 +38,14 @@ int main(int argc, char** argv) {
     const Game::ParsedCommandLine parsed = Game::ParseCommandLine(argc, argv);
     if (parsed.exitNow) return static_cast<int>(*parsed.exitNow);
     const Game::CommandLine& o = parsed.options;
+#ifdef __EMSCRIPTEN__
+    // No content files on disk to check or watch: the build leaves both tools out.
+    if (o.check || o.watch) {
+        std::fprintf(stderr, "%s: the browser's build has no content files to check or watch\n",
+                     o.check ? "--check" : "--watch");
+        return static_cast<int>(ExitStatus::BadCommandLine);
+    }
+#endif
 
     Engine::InstallDefaultLogSink();
     Engine::Log::SetForceOn(o.log);
@@ -92,12 +100,6 @@ int main(int argc, char** argv) {
     Game::BrowserRaceReport report(
         [](const std::string& json) { Engine::WebPage::Publish("race", json, true); });
     loop.AddSystem(report);  // lives as long as main: the browser's loop never returns here
-    // No content files on disk to check or watch: the build leaves both tools out.
-    if (o.check || o.watch) {
-        std::fprintf(stderr, "%s: the browser's build has no content files to check or watch\n",
-                     o.check ? "--check" : "--watch");
-        return static_cast<int>(ExitStatus::BadCommandLine);
-    }
 #else
     if (o.check) return Game::RunContentCheck(world, loop, o.checkScenes);
 #endif
