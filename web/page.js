@@ -8,8 +8,9 @@
 // Meanwhile the page starts what the browser makes slowly on first use, off the page's thread:
 // its GPU process's WebGL 2 (a context made and dropped in a worker: a software renderer's
 // first context takes 0.1 to 0.8 s, which would hold up the page's thread; the game's own
-// then takes milliseconds) and its audio service (asked for the devices: a sound context made
-// before the service runs waits for it, a tenth of a second and more).
+// then takes milliseconds), its audio service (asked for the devices: a sound context made
+// before the service runs waits for it, a tenth of a second and more) and its storage (the
+// user's database opened, which the program then reads).
 //
 // window.gameHook is what tools/test-web reads; engine/backends/web/WebPage.h lists what the
 // game puts there. The page adds:
@@ -190,6 +191,23 @@
     );
   }
 
+  // The browser's storage opened for the game's database (emscripten's IDBFS names it by its
+  // mount point, the home folder of engine/backends/web/WebPage.pre.js), so that the program's
+  // read of the user's files, which main waits for, does not start with opening it: on a first
+  // visit making the database took 50 to 100 ms. Opened without a version, so that the
+  // program's own opening sets the database up as it always does.
+  function warmStorage() {
+    try {
+      var request = indexedDB.open('/home/web_user');
+      request.onsuccess = function () {
+        request.result.close();
+        mark('storage ready');
+      };
+    } catch (e) {
+      // No storage here: the program says so when it reads.
+    }
+  }
+
   function start(manifest, program, content) {
     window.Module = {
       arguments: flagsOfQuery(),
@@ -270,6 +288,7 @@
   var content = download('tangle-race.data' + v, onBytes);
   start(manifest, program.compiled, content.done);
   mark('downloads');
+  warmStorage();
   warmGpu();
   warmAudio();
   Promise.all([program.done, content.done]).then(function () {

@@ -14,7 +14,8 @@
   hook['frameMs'] = [];
   var storage = (hook['storage'] = { 'syncs': 0, 'pending': false, 'error': null });
 
-  // Emscripten's home folder; PreferenceStore::DefaultFile lies below it.
+  // Emscripten's home folder; PreferenceStore::DefaultFile lies below it. IDBFS names its
+  // database by it, which web/page.js opens early.
   var home = '/home/web_user';
 
   function fail(what, e) {
