@@ -1,9 +1,10 @@
 # Completes the browser build's folder after each link (cmake -P, run by src/CMakeLists.txt):
-# copies the page (web/) beside the program and writes files.json, whose sizes drive the
-# page's progress bar and whose version keeps browsers from mixing cached files of two builds.
+# copies the page (web/) beside the program, with the sizes of the files it downloads (for its
+# progress bar) and a version (which keeps browsers from mixing cached files of two builds)
+# written into index.html, so that the page starts its downloads without asking for them.
 #   -DTR_PAGE_DIR=<web folder of the source tree> -DTR_WEB_DIST=<build's dist folder>
 
-foreach(file index.html page.js page.css)
+foreach(file page.js page.css)
   file(COPY_FILE ${TR_PAGE_DIR}/${file} ${TR_WEB_DIST}/${file} ONLY_IF_DIFFERENT)
 endforeach()
 
@@ -21,5 +22,13 @@ endforeach()
 string(SHA256 _version "${_hashes}")
 string(SUBSTRING ${_version} 0 16 _version)
 string(REGEX REPLACE ", $" "" _sizes "${_sizes}")
-file(WRITE ${TR_WEB_DIST}/files.json.part "{\"version\": \"${_version}\", \"files\": {${_sizes}}}\n")
-file(RENAME ${TR_WEB_DIST}/files.json.part ${TR_WEB_DIST}/files.json)
+
+file(READ ${TR_PAGE_DIR}/index.html _page)
+string(FIND "${_page}" "@FILES@" _at)
+if(_at LESS 0)
+  message(FATAL_ERROR "${TR_PAGE_DIR}/index.html has no @FILES@ for the list of its files")
+endif()
+string(REPLACE "@FILES@" "{\"version\": \"${_version}\", \"files\": {${_sizes}}}" _page "${_page}")
+file(WRITE ${TR_WEB_DIST}/index.html.part "${_page}")
+file(RENAME ${TR_WEB_DIST}/index.html.part ${TR_WEB_DIST}/index.html)
+file(REMOVE ${TR_WEB_DIST}/files.json)

@@ -23,13 +23,14 @@
 #include "src/RunStats.h"
 #include "src/app/CommandLine.h"
 #include "src/app/services/OutsideServices.h"
-#include "src/tools/ContentCheck.h"
 #include "src/tools/PlayTools.h"
-#include "src/tools/SceneWatcher.h"
 
 #ifdef __EMSCRIPTEN__
 #include "engine/backends/web/WebPage.h"
 #include "src/tools/BrowserRaceReport.h"
+#else
+#include "src/tools/ContentCheck.h"
+#include "src/tools/SceneWatcher.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -37,6 +38,14 @@ int main(int argc, char** argv) {
     const Game::ParsedCommandLine parsed = Game::ParseCommandLine(argc, argv);
     if (parsed.exitNow) return static_cast<int>(*parsed.exitNow);
     const Game::CommandLine& o = parsed.options;
+#ifdef __EMSCRIPTEN__
+    // No content files on disk to check or watch: the build leaves both tools out.
+    if (o.check || o.watch) {
+        std::fprintf(stderr, "%s: the browser's build has no content files to check or watch\n",
+                     o.check ? "--check" : "--watch");
+        return static_cast<int>(ExitStatus::BadCommandLine);
+    }
+#endif
 
     Engine::InstallDefaultLogSink();
     Engine::Log::SetForceOn(o.log);
@@ -91,8 +100,9 @@ int main(int argc, char** argv) {
     Game::BrowserRaceReport report(
         [](const std::string& json) { Engine::WebPage::Publish("race", json, true); });
     loop.AddSystem(report);  // lives as long as main: the browser's loop never returns here
-#endif
+#else
     if (o.check) return Game::RunContentCheck(world, loop, o.checkScenes);
+#endif
     try {
         Engine::SceneLoader::Load(world, Engine::Content::PathOf(o.scene));
     } catch (const Engine::SceneLoadError& e) {
@@ -100,7 +110,9 @@ int main(int argc, char** argv) {
         return static_cast<int>(ExitStatus::BadScene);
     }
 
+#ifndef __EMSCRIPTEN__
     const std::unique_ptr<Game::SceneWatcher> watcher = Game::WatchScene(o, world, loop);
+#endif
     std::optional<RunStats> stats;
     if (o.stats) stats.emplace(loop, *o.stats);
     const int status = shell->Run({.frames = o.frames, .screenshot = o.screenshot});

@@ -157,14 +157,20 @@ describe('the game in headless Chromium', { concurrency: false }, () => {
     });
   });
 
-  it('shows why it cannot start, naming the file at fault', async () => {
-    await page.goto(`${site.url}index.html?scene=scenes/none.json`);
-    const failure = await page.waitFor('the failure', `window.gameHook && gameHook.phase === 'failed' && gameHook.failure`, { seconds: 60 });
-    assert.match(failure, /scenes\/none\.json/, `the failure does not name the scene: ${failure}`);
-    const shown = await page.evaluate(`(() => { const m = document.getElementById('message');
-      return {hidden: m.hidden, detail: m.querySelector('.detail').textContent}; })()`);
-    assert.equal(shown.hidden, false, 'the page shows no message');
-    assert.equal(shown.detail, failure);
-    await shoot('failure.png');
-  });
+  // What stops the start, and what the page must name: a scene that is not there, and the
+  // content tools, which the browser's build leaves out.
+  for (const [query, named, shot] of [
+    ['scene=scenes/none.json', /scenes\/none\.json/, 'failure.png'],
+    ['check', /^--check: .*no content files/, null],
+  ])
+    it(`shows why it cannot start with ?${query}, naming ${named}`, async () => {
+      await page.goto(`${site.url}index.html?${query}`);
+      const failure = await page.waitFor('the failure', `window.gameHook && gameHook.phase === 'failed' && gameHook.failure`, { seconds: 60 });
+      assert.match(failure, named, `the failure does not name it: ${failure}`);
+      const shown = await page.evaluate(`(() => { const m = document.getElementById('message');
+        return {hidden: m.hidden, detail: m.querySelector('.detail').textContent}; })()`);
+      assert.equal(shown.hidden, false, 'the page shows no message');
+      assert.equal(shown.detail, failure);
+      if (shot) await shoot(shot);
+    });
 });

@@ -27,7 +27,7 @@ WebCanvas::WebCanvas(std::string selector) : _selector(std::move(selector)) {
     double w = 0, h = 0;
     if (emscripten_get_element_css_size(_selector.c_str(), &w, &h) != EMSCRIPTEN_RESULT_SUCCESS)
         throw std::runtime_error("the page has no canvas " + _selector);
-    // web/page.js makes the context early with the same attributes: change both alike.
+    // web/page.js warms the browser's WebGL up with the same attributes: change both alike.
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -39,13 +39,17 @@ WebCanvas::WebCanvas(std::string selector) : _selector(std::move(selector)) {
     attributes.antialias = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
-    attributes.enableExtensionsByDefault = EM_TRUE;
+    // Enabling every extension the browser offers costs a round trip to the GPU process
+    // for several of them (tens of ms on a software renderer); the renderer needs only
+    // WebGL 2 itself, and the timer queries --stats reads.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     _context = emscripten_webgl_create_context(_selector.c_str(), &attributes);
     if (_context <= 0) throw std::runtime_error("the browser gives the canvas no WebGL 2 context");
     if (emscripten_webgl_make_context_current(_context) != EMSCRIPTEN_RESULT_SUCCESS) {
         emscripten_webgl_destroy_context(_context);
         throw std::runtime_error("the canvas's WebGL 2 context cannot be made current");
     }
+    emscripten_webgl_enable_extension(_context, "EXT_disjoint_timer_query_webgl2");
     Fit();
 }
 

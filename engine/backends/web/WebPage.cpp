@@ -16,6 +16,10 @@ EM_JS(void, PublishJs, (const char* key, const char* json, int record), {
     if (record) hook['events'].push({'t': performance.now(), 'key': name, 'value': value});
 });
 
+EM_JS(void, MarkJs, (const char* name), {
+    if (performance.mark) performance.mark('tr:' + UTF8ToString(name));
+});
+
 EM_JS(void, CountFrameJs, (double ms), {
     var hook = Module['gameHook'];
     if (++hook['frames'] == 1) {
@@ -33,6 +37,10 @@ EM_JS(void, CountFrameJs, (double ms), {
 
 void Publish(std::string_view key, std::string_view json, bool record) {
     PublishJs(std::string(key).c_str(), std::string(json).c_str(), record ? 1 : 0);
+}
+
+void Mark(const char* name) {
+    MarkJs(name);
 }
 
 void CountFrame(double milliseconds) {

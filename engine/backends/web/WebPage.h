@@ -25,6 +25,10 @@ void Publish(std::string_view key, std::string_view json, bool record = false);
 // calls the page's Module.onFirstFrame, if it has one.
 void CountFrame(double milliseconds);
 
+// Marks this moment of the start-up on the page's performance timeline ("tr:" + name), where
+// tools/web/page-start.mjs --phases finds it.
+void Mark(const char* name);
+
 // Starts writing the home folder (the preference store's file) to IndexedDB; a call during a
 // write is served by one more write after it.
 void SyncUserData();

@@ -49,6 +49,7 @@ public:
         PreferenceStore::SetSavedHook(
             [](const std::filesystem::path&) { WebPage::SyncUserData(); });
         emscripten_set_webglcontextlost_callback(CanvasSelector, this, EM_TRUE, OnContextLost);
+        WebPage::Mark("shell made");
     }
     ~WebShell() override {
         emscripten_set_webglcontextlost_callback(CanvasSelector, nullptr, EM_TRUE, nullptr);
@@ -62,6 +63,7 @@ public:
             Stopped("The browser build takes no screenshots; the browser itself can.");
             return 1;
         }
+        WebPage::Mark("loop");
         Application::ClearQuitRequest();
         _frameLimit = options.frames;
         emscripten_set_main_loop_arg(&WebShell::Tick, this, 0, EM_TRUE);
@@ -90,6 +92,7 @@ private:
         const float seconds =
             _frame == 0 ? _loop.HeadlessStep() : static_cast<float>((now - _last) / 1000.0);
         _last = now;
+        if (_frame == 0) WebPage::Mark("first frame");
         try {
             _loop.RunFrame(seconds);
         } catch (const std::exception& e) {
@@ -162,11 +165,15 @@ std::unique_ptr<Shell> Shell::Create(const ShellOptions& options, FrameLoop& loo
 }
 
 std::unique_ptr<Shell> Platform::CreateWindowedShell(const ShellOptions&, FrameLoop& loop) {
+    WebPage::Mark("shell");
     return std::make_unique<WebShell>(loop);
 }
 
 std::unique_ptr<AudioOutput> Platform::CreateDeviceAudioOutput() {
-    return CreateOpenAlOutput();
+    WebPage::Mark("audio");
+    std::unique_ptr<AudioOutput> output = CreateOpenAlOutput();
+    WebPage::Mark("audio made");
+    return output;
 }
 
 }  // namespace Engine
