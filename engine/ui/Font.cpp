@@ -3,12 +3,14 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/io/Content.h"
 #include "engine/io/ContentFile.h"
 #include "engine/io/ContentLimits.h"
+#include "engine/ui/CookedGlyphs.h"
 #include "engine/ui/TrueTypeCheck.h"
 
 namespace Engine {
@@ -56,6 +58,11 @@ void FontFace::Init(std::span<const std::uint8_t> bytes) {
     _ascent = static_cast<float>(ascent);
     _descent = static_cast<float>(descent);
     _lineGap = static_cast<float>(lineGap);
+    _fontKey = CookedGlyphFile::FontKey(bytes);
+}
+
+void FontFace::UseCookedGlyphs(std::shared_ptr<const CookedGlyphFile> cooked) {
+    _cooked = std::move(cooked);
 }
 
 FontFace::~FontFace() = default;
@@ -128,10 +135,21 @@ AtlasGlyph GlyphAtlas::Glyph(int glyphIndex) {
     const int asked = _face.Valid(glyphIndex);
     if (const AtlasGlyph* known = _glyphs.Find(asked)) return *known;
     AtlasGlyph glyph;
-    glyphIndex = _face.Drawable(asked);
-    if (glyphIndex < 0) return _glyphs.Add(asked, glyph);  // no ink
+    // A cooked picture is the rasteriser's own, box and all: its outline need not be read.
+    const std::optional<CookedGlyph> cooked =
+        _face._cooked ? _face._cooked->Find(_face._fontKey, _pixelSize, asked) : std::nullopt;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&_face.Info(), glyphIndex, _scale, _scale, &x0, &y0, &x1, &y1);
+    if (cooked) {
+        glyphIndex = asked;
+        x0 = cooked->x0;
+        y0 = cooked->y0;
+        x1 = x0 + cooked->width;
+        y1 = y0 + cooked->height;
+    } else {
+        glyphIndex = _face.Drawable(asked);
+        if (glyphIndex < 0) return _glyphs.Add(asked, glyph);  // no ink
+        stbtt_GetGlyphBitmapBox(&_face.Info(), glyphIndex, _scale, _scale, &x0, &y0, &x1, &y1);
+    }
     const int w = x1 - x0, h = y1 - y0;
     const int most = MaxPageSide();
     if (w > 0 && h > 0 && w + 2 * Padding <= most && h + 2 * Padding <= most) {
@@ -159,8 +177,13 @@ AtlasGlyph GlyphAtlas::Glyph(int glyphIndex) {
         }
         Texture& page = *_pages.back();
         const int side = page.Width();
-        stbtt_MakeGlyphBitmap(&_face.Info(), page.Pixels().data() + _y * side + _x, w, h, side,
-                              _scale, _scale, glyphIndex);
+        std::uint8_t* corner = page.Pixels().data() + _y * side + _x;
+        if (cooked) {
+            for (int row = 0; row < h; ++row)
+                std::copy_n(cooked->pixels.data() + std::size_t(row) * w, w, corner + row * side);
+        } else {
+            stbtt_MakeGlyphBitmap(&_face.Info(), corner, w, h, side, _scale, _scale, glyphIndex);
+        }
         page.MarkChanged();
         glyph.texture = &page;
         glyph.texels = {static_cast<float>(_x), static_cast<float>(_y), static_cast<float>(w),
@@ -195,6 +218,8 @@ FontFace& Fonts::Get(std::string_view name) {
         }
         if (found) {
             auto face = std::make_unique<FontFace>(path);
+            face->UseCookedGlyphs(
+                CookedGlyphFile::Open(Content::PathOf(CookedGlyphFile::ContentName)));
             FontFace& ref = *face;
             faces.emplace(std::string(name), std::move(face));
             return ref;
@@ -203,6 +228,32 @@ FontFace& Fonts::Get(std::string_view name) {
     }
     throw std::runtime_error("font \"" + std::string(name) + "\" not found (looked for " + tried +
                              ")");
+}
+
+void Fonts::WriteCookedGlyphs(const std::filesystem::path& file) {
+    std::vector<CookedGlyphFile::Face> faces;
+    std::vector<std::vector<std::uint8_t>> pictures;  // the entries' pixels
+    for (const auto& [name, face] : Faces()) {
+        CookedGlyphFile::Face& cooked = faces.emplace_back();
+        cooked.key = face->_fontKey;
+        for (const auto& [size, atlas] : face->_atlases)
+            for (const auto& [index, glyph] : atlas->_glyphs.Entries()) {
+                // Glyphs drawn as the missing-glyph box stay the rasteriser's, which reports them.
+                if (!glyph.texture || face->Drawable(index) != index) continue;
+                const int w = static_cast<int>(glyph.size.x), h = static_cast<int>(glyph.size.y);
+                const int x = static_cast<int>(glyph.texels.x),
+                          y = static_cast<int>(glyph.texels.y);
+                const auto page = glyph.texture->Pixels();
+                std::vector<std::uint8_t>& pixels = pictures.emplace_back(std::size_t(w) * h);
+                for (int row = 0; row < h; ++row)
+                    std::copy_n(page.data() + std::size_t(y + row) * glyph.texture->Width() + x, w,
+                                pixels.data() + std::size_t(row) * w);
+                const int x0 = static_cast<int>(glyph.offset.x);
+                const int y0 = -static_cast<int>(glyph.offset.y) - h;
+                cooked.glyphs.push_back({size, index, {x0, y0, w, h, pixels}});
+            }
+    }
+    CookedGlyphFile::Write(file, faces);
 }
 
 FontFace* Fonts::BoldOf(std::string_view name) {

@@ -24,6 +24,7 @@ struct stbtt_fontinfo;
 
 namespace Engine {
 
+class CookedGlyphFile;
 class FontFace;
 class TrueTypeChecker;
 
@@ -57,6 +58,7 @@ public:
     int MaxPageSide() const { return _pixelSize <= 48 ? 512 : 1024; }
 
 private:
+    friend class Fonts;
     void NewPage();
     const FontFace& _face;
     int _pixelSize;
@@ -99,8 +101,13 @@ public:
     GlyphAtlas& AtlasFor(int pixelSize);
     const stbtt_fontinfo& Info() const { return *_info; }
 
+    // Glyph pictures the atlases copy rather than rasterise, where the file holds this
+    // font's (see CookedGlyphs.h); none rasterises them all.
+    void UseCookedGlyphs(std::shared_ptr<const CookedGlyphFile> cooked);
+
 private:
     friend class GlyphAtlas;
+    friend class Fonts;
     int Valid(int glyph) const { return glyph >= 0 && glyph < _glyphCount ? glyph : 0; }
     // The glyph whose outline draws for this one: itself, glyph 0 when its outline is refused,
     // -1 when glyph 0's is too.
@@ -113,6 +120,8 @@ private:
     std::vector<unsigned char> _owned;    // bytes handed over
     std::unique_ptr<stbtt_fontinfo> _info;
     std::unique_ptr<TrueTypeChecker> _checker;
+    std::shared_ptr<const CookedGlyphFile> _cooked;
+    std::uint64_t _fontKey = 0;  // this font's in the cooked file
     int _glyphCount = 0;
     float _ascent = 0, _descent = 0, _lineGap = 0;
     // Characters looked up so far, in room made with the face, as the atlas's glyphs.
@@ -132,6 +141,9 @@ public:
     static FontFace* BoldOf(std::string_view name);
     // Where a name is looked for, in order.
     static std::vector<std::filesystem::path> Candidates(std::string_view name);
+    // Writes every glyph the faces' atlases hold to a cooked glyph file (CookedGlyphs.h), for
+    // the next runs to copy. Throws std::runtime_error naming the file when it cannot.
+    static void WriteCookedGlyphs(const std::filesystem::path& file);
 };
 
 // A font named in a scene file: "DejaVuSans". Reading it loads the face, so that a missing
