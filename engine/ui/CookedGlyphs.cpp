@@ -1,9 +1,14 @@
 #include "engine/ui/CookedGlyphs.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -13,19 +18,34 @@ namespace Engine {
 namespace {
 
 // Layout, in the build machine's byte order (only native builds cook):
-//   header  magic[8] version u32, faces u32, records u32, zero u32, index checksum u64
-//   faces   font key u64, first record u32, record count u32
-//   records pixel size i32, glyph i32, x0 i16, y0 i16, width u16, height u16,
-//           pixels' offset in the file u64, pixels' checksum u64 (sorted by size, then glyph)
-//   pixels
+//   header  magic[8], version u32, faces u32, zero u64, checksum of the faces and records u64
+//   faces   font key u64, first record u32, records u32, page width u32, height u32,
+//           pixels' offset in the file u64, their checksum u64
+//   records pixel size i32, glyph i32, x u16, y u16, width u16, height u16, x0 i16, y1 i16,
+//           zero u32 (sorted by size, then glyph)
+//   pixels  each face's page, top row first
 constexpr char Magic[8] = {'T', 'R', 'G', 'L', 'Y', 'P', 'H', 'S'};
 // Bump when the rasteriser or its settings change what a glyph's picture is.
-constexpr std::uint32_t Version = 1;
-constexpr std::size_t HeaderBytes = 32, FaceBytes = 16, RecordBytes = 32;
-constexpr std::uintmax_t FileLimit = 16u << 20;
+constexpr std::uint32_t Version = 2;
+constexpr std::size_t HeaderBytes = 32;
+constexpr int Padding = 1;      // as the atlases': empty texels around each glyph
+constexpr int PageWidth = 512;  // wide enough for the largest glyph an atlas takes
+constexpr int MostPageHeight = 4096;
 
-// A checksum that reads eight bytes a step: the pictures of a start-up's glyphs are checked
-// on the way to the first frame.
+struct FaceRecord {
+    std::uint64_t key;
+    std::uint32_t first, count, width, height;
+    std::uint64_t pixels, checksum;
+};
+struct GlyphRecord {
+    std::int32_t pixelSize, glyph;
+    std::uint16_t x, y, width, height;
+    std::int16_t x0, y1;
+    std::uint32_t zero;
+};
+static_assert(sizeof(FaceRecord) == 40 && sizeof(GlyphRecord) == 24);
+
+// A checksum that reads eight bytes a step: a page is checked on the way to the first frame.
 std::uint64_t Checksum(std::span<const std::uint8_t> bytes, std::uint64_t seed = 0) {
     constexpr std::uint64_t Prime = 0x9E3779B97F4A7C15ull;
     std::uint64_t h = seed ^ (bytes.size() * Prime);
@@ -43,86 +63,39 @@ std::uint64_t Checksum(std::span<const std::uint8_t> bytes, std::uint64_t seed =
 }
 
 template <class T>
-T At(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    T value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
+std::span<const std::uint8_t> BytesOf(const std::vector<T>& v) {
+    return {reinterpret_cast<const std::uint8_t*>(v.data()), v.size() * sizeof(T)};
 }
 
-template <class T>
-void Put(std::vector<std::uint8_t>& out, std::size_t offset, T value) {
-    std::memcpy(out.data() + offset, &value, sizeof value);
+// Reads exactly `length` bytes at `offset`; false at the file's end or on an error.
+bool ReadAt(int fd, std::uint64_t offset, void* into, std::size_t length) {
+    auto* out = static_cast<std::uint8_t*>(into);
+    while (length > 0) {
+        const ssize_t got = ::pread(fd, out, length, static_cast<off_t>(offset));
+        if (got <= 0) return false;
+        out += got;
+        offset += static_cast<std::uint64_t>(got);
+        length -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Files already reported damaged: reported once, however many faces look.
+bool FirstReport(const std::filesystem::path& file) {
+    static std::set<std::string> reported;
+    return reported.insert(file.string()).second;
 }
 
 }  // namespace
 
-struct CookedGlyphFile::Record {
-    std::int32_t pixelSize, glyph;
-    std::int16_t x0, y0;
-    std::uint16_t width, height;
-    std::uint64_t offset, checksum;
-};
-static_assert(sizeof(CookedGlyphFile::Record) == RecordBytes);
+CookedGlyphs::CookedGlyphs(std::unique_ptr<Texture> page, std::size_t glyphs)
+    : _page(std::move(page)), _glyphs(glyphs) {}
 
-CookedGlyphFile::CookedGlyphFile(std::filesystem::path file, std::unique_ptr<MappedFile> bytes)
-    : _file(std::move(file)), _bytes(std::move(bytes)) {}
-
-std::shared_ptr<const CookedGlyphFile> CookedGlyphFile::Open(const std::filesystem::path& file) {
-    std::unique_ptr<MappedFile> bytes;
-    try {
-        if (!IsRegularFile(file)) return nullptr;
-        bytes = std::make_unique<MappedFile>(file, FileLimit, "cooked glyph files");
-    } catch (const ContentFileError& e) {
-        Log::Error("cooked glyph file {}; glyphs are rasterised instead", e.what());
-        return nullptr;
-    }
-    std::shared_ptr<CookedGlyphFile> cooked(new CookedGlyphFile(file, std::move(bytes)));
-    if (!cooked->Valid()) {
-        Log::Error(
-            "cooked glyph file {} is damaged or of another version; glyphs are "
-            "rasterised instead",
-            Printable(file.string()));
-        return nullptr;
-    }
-    return cooked;
+std::uint64_t CookedGlyphs::Key(int pixelSize, int glyph) {
+    return std::uint64_t(std::uint32_t(pixelSize)) << 32 | std::uint32_t(glyph);
 }
 
-bool CookedGlyphFile::Valid() {
-    const std::span<const std::uint8_t> b = _bytes->Bytes();
-    if (b.size() < HeaderBytes || std::memcmp(b.data(), Magic, sizeof Magic) != 0) return false;
-    if (At<std::uint32_t>(b, 8) != Version) return false;
-    const std::uint64_t faces = At<std::uint32_t>(b, 12), records = At<std::uint32_t>(b, 16);
-    const std::uint64_t index = HeaderBytes + faces * FaceBytes + records * RecordBytes;
-    if (index > b.size()) return false;
-    if (Checksum(b.subspan(HeaderBytes, index - HeaderBytes), Checksum(b.subspan(8, 16))) !=
-        At<std::uint64_t>(b, 24))
-        return false;
-    // The checksum guards against damage, these against a writer's mistake: nothing the
-    // lookups follow may lead outside the file or out of order.
-    for (std::uint64_t f = 0; f < faces; ++f) {
-        const std::size_t at = HeaderBytes + f * FaceBytes;
-        const std::uint64_t first = At<std::uint32_t>(b, at + 8),
-                            count = At<std::uint32_t>(b, at + 12);
-        if (first > records || count > records - first) return false;
-        for (std::uint64_t r = first; r < first + count; ++r) {
-            const auto rec = At<Record>(b, HeaderBytes + faces * FaceBytes + r * RecordBytes);
-            const std::uint64_t area = std::uint64_t(rec.width) * rec.height;
-            if (rec.offset < index || rec.offset > b.size() || area > b.size() - rec.offset)
-                return false;
-            if (r > first) {
-                const auto prev =
-                    At<Record>(b, HeaderBytes + faces * FaceBytes + (r - 1) * RecordBytes);
-                if (std::pair(prev.pixelSize, prev.glyph) >= std::pair(rec.pixelSize, rec.glyph))
-                    return false;
-            }
-        }
-    }
-    _faceCount = static_cast<std::uint32_t>(faces);
-    _recordCount = static_cast<std::uint32_t>(records);
-    return true;
-}
-
-std::uint64_t CookedGlyphFile::FontKey(std::span<const std::uint8_t> font) {
+std::uint64_t CookedGlyphs::FontKey(std::span<const std::uint8_t> font) {
     // The table directory holds every table's checksum, offset and length.
     std::size_t directory =
         font.size() < 12 ? font.size() : 12 + 16 * std::size_t(font[4] << 8 | font[5]);
@@ -130,95 +103,174 @@ std::uint64_t CookedGlyphFile::FontKey(std::span<const std::uint8_t> font) {
     return Checksum(font.first(directory), font.size());
 }
 
-std::optional<CookedGlyph> CookedGlyphFile::Find(std::uint64_t fontKey, int pixelSize,
-                                                 int glyph) const {
-    const std::span<const std::uint8_t> b = _bytes->Bytes();
-    const std::size_t records = HeaderBytes + std::size_t(_faceCount) * FaceBytes;
-    for (std::uint32_t f = 0; f < _faceCount; ++f) {
-        const std::size_t at = HeaderBytes + f * FaceBytes;
-        if (At<std::uint64_t>(b, at) != fontKey) continue;
-        std::uint32_t low = At<std::uint32_t>(b, at + 8);
-        std::uint32_t high = low + At<std::uint32_t>(b, at + 12);
-        const auto key = std::pair(pixelSize, glyph);
-        while (low < high) {
-            const std::uint32_t mid = low + (high - low) / 2;
-            const auto rec = At<Record>(b, records + std::size_t(mid) * RecordBytes);
-            const auto found = std::pair(rec.pixelSize, rec.glyph);
-            if (found < key) {
-                low = mid + 1;
-            } else if (key < found) {
-                high = mid;
-            } else {
-                const auto pixels = b.subspan(rec.offset, std::size_t(rec.width) * rec.height);
-                if (Checksum(pixels) != rec.checksum) {
-                    if (!_reported)
-                        Log::Error(
-                            "cooked glyph file {}: the picture of glyph {} at {} pixels "
-                            "is damaged; damaged glyphs are rasterised instead",
-                            Printable(_file.string()), glyph, pixelSize);
-                    _reported = true;
-                    return std::nullopt;
-                }
-                return CookedGlyph{rec.x0, rec.y0, rec.width, rec.height, pixels};
-            }
-        }
-        return std::nullopt;
+std::unique_ptr<CookedGlyphs> CookedGlyphs::Read(const std::filesystem::path& file,
+                                                 std::uint64_t fontKey) {
+    // Read rather than mapped: the page is copied once, and only the copy takes memory.
+    std::optional<FileDescriptor> opened;
+    std::uintmax_t size = 0;
+    try {
+        if (!IsRegularFile(file)) return nullptr;
+        opened.emplace(OpenContentFile(file, 16u << 20, "cooked glyph files", size));
+    } catch (const ContentFileError& e) {
+        if (FirstReport(file))
+            Log::Error("cooked glyph file {}; glyphs are rasterised instead", e.what());
+        return nullptr;
     }
-    return std::nullopt;
+    const int fd = opened->Get();
+    const auto damaged = [&file]() -> std::unique_ptr<CookedGlyphs> {
+        if (FirstReport(file))
+            Log::Error(
+                "cooked glyph file {} is damaged or of another version; glyphs are "
+                "rasterised instead",
+                Printable(file.string()));
+        return nullptr;
+    };
+    std::uint8_t header[HeaderBytes];
+    if (!ReadAt(fd, 0, header, HeaderBytes) || std::memcmp(header, Magic, 8) != 0) return damaged();
+    std::uint32_t version = 0, faceCount = 0;
+    std::uint64_t indexChecksum = 0;
+    std::memcpy(&version, header + 8, 4);
+    std::memcpy(&faceCount, header + 12, 4);
+    std::memcpy(&indexChecksum, header + 24, 8);
+    if (version != Version || faceCount > 64) return damaged();
+    std::vector<FaceRecord> faces(faceCount);
+    if (!ReadAt(fd, HeaderBytes, faces.data(), faces.size() * sizeof(FaceRecord))) return damaged();
+    std::uint64_t recordCount = 0;
+    for (const FaceRecord& f : faces) recordCount += f.count;
+    if (recordCount > 65536) return damaged();
+    std::vector<GlyphRecord> records(recordCount);
+    const std::uint64_t recordsAt = HeaderBytes + faces.size() * sizeof(FaceRecord);
+    if (!ReadAt(fd, recordsAt, records.data(), records.size() * sizeof(GlyphRecord)))
+        return damaged();
+    if (Checksum(BytesOf(records), Checksum(BytesOf(faces))) != indexChecksum) return damaged();
+
+    const FaceRecord* face = nullptr;
+    for (const FaceRecord& f : faces)
+        if (f.key == fontKey) face = &f;
+    if (!face || face->count == 0) return nullptr;
+    // The checksum guards against damage, these against a writer's mistake: nothing may lead
+    // outside the page or the file.
+    if (face->first > recordCount || face->count > recordCount - face->first || face->width < 1 ||
+        face->width > 4096 || face->height < 1 || face->height > 4096 || face->pixels > size ||
+        std::uint64_t(face->width) * face->height > size - face->pixels)
+        return damaged();
+    auto page =
+        std::make_unique<Texture>(int(face->width), int(face->height), TextureFormat::Alpha8);
+    if (!ReadAt(fd, face->pixels, page->Pixels().data(), page->Pixels().size()) ||
+        Checksum(page->Pixels()) != face->checksum)
+        return damaged();
+    page->MarkChanged();
+
+    std::unique_ptr<CookedGlyphs> cooked(new CookedGlyphs(std::move(page), face->count));
+    for (std::uint32_t r = face->first; r < face->first + face->count; ++r) {
+        const GlyphRecord& g = records[r];
+        if (g.width == 0 || g.height == 0 || g.x + g.width > face->width ||
+            g.y + g.height > face->height || cooked->Find(g.pixelSize, g.glyph))
+            return damaged();
+        AtlasGlyph glyph;
+        glyph.texture = cooked->_page.get();
+        glyph.texels = {float(g.x), float(g.y), float(g.width), float(g.height)};
+        glyph.offset = {float(g.x0), float(-g.y1)};
+        glyph.size = {float(g.width), float(g.height)};
+        cooked->_glyphs.Add(Key(g.pixelSize, g.glyph), glyph);
+    }
+    return cooked;
 }
 
-void CookedGlyphFile::Write(const std::filesystem::path& file, std::span<const Face> faces) {
-    std::size_t records = 0, pixels = 0;
-    for (const Face& face : faces)
-        for (const Entry& e : face.glyphs) {
-            ++records;
-            pixels += e.picture.pixels.size();
-        }
-    const std::size_t index = HeaderBytes + faces.size() * FaceBytes + records * RecordBytes;
-    std::vector<std::uint8_t> out(index + pixels, 0);
-    std::memcpy(out.data(), Magic, sizeof Magic);
-    Put<std::uint32_t>(out, 8, Version);
-    Put<std::uint32_t>(out, 12, static_cast<std::uint32_t>(faces.size()));
-    Put<std::uint32_t>(out, 16, static_cast<std::uint32_t>(records));
-    std::size_t record = 0, data = index;
-    for (std::size_t f = 0; f < faces.size(); ++f) {
-        std::vector<Entry> glyphs = faces[f].glyphs;
-        std::sort(glyphs.begin(), glyphs.end(), [](const Entry& a, const Entry& b) {
-            return std::pair(a.pixelSize, a.glyph) < std::pair(b.pixelSize, b.glyph);
+const AtlasGlyph* CookedGlyphs::Find(int pixelSize, int glyph) const {
+    return _glyphs.Find(Key(pixelSize, glyph));
+}
+
+void CookedGlyphs::Write(const std::filesystem::path& file, std::span<const Face> faces) {
+    std::vector<FaceRecord> faceRecords;
+    std::vector<GlyphRecord> records;
+    std::vector<std::vector<std::uint8_t>> pages;
+    for (const Face& face : faces) {
+        if (face.glyphs.empty()) continue;
+        // Shelves of glyphs tallest first, on a page as tall as they need.
+        std::vector<const Entry*> order;
+        for (const Entry& e : face.glyphs)
+            if (e.glyph.texture && e.glyph.size.x >= 1 && e.glyph.size.y >= 1 &&
+                e.glyph.size.x + 2 * Padding <= PageWidth)
+                order.push_back(&e);
+        std::sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
+            return std::tuple(-a->glyph.size.y, a->pixelSize, a->index) <
+                   std::tuple(-b->glyph.size.y, b->pixelSize, b->index);
         });
-        const std::size_t at = HeaderBytes + f * FaceBytes;
-        Put<std::uint64_t>(out, at, faces[f].key);
-        Put<std::uint32_t>(out, at + 8, static_cast<std::uint32_t>(record));
-        Put<std::uint32_t>(out, at + 12, static_cast<std::uint32_t>(glyphs.size()));
-        for (const Entry& e : glyphs) {
-            const CookedGlyph& p = e.picture;
-            const Record rec{e.pixelSize,
-                             e.glyph,
-                             static_cast<std::int16_t>(p.x0),
-                             static_cast<std::int16_t>(p.y0),
-                             static_cast<std::uint16_t>(p.width),
-                             static_cast<std::uint16_t>(p.height),
-                             data,
-                             Checksum(p.pixels)};
-            Put(out, HeaderBytes + faces.size() * FaceBytes + record * RecordBytes, rec);
-            std::copy(p.pixels.begin(), p.pixels.end(), out.begin() + std::ptrdiff_t(data));
-            data += p.pixels.size();
-            ++record;
+        struct Placed {
+            const Entry* entry;
+            int x, y;
+        };
+        std::vector<Placed> placed;
+        int x = Padding, y = Padding, rowHeight = 0;
+        for (const Entry* e : order) {
+            const int w = int(e->glyph.size.x), h = int(e->glyph.size.y);
+            if (x + w + Padding > PageWidth) {
+                x = Padding;
+                y += rowHeight + Padding;
+                rowHeight = 0;
+            }
+            if (y + h + Padding > MostPageHeight) break;  // the rest stays the rasteriser's
+            placed.push_back({e, x, y});
+            x += w + Padding;
+            rowHeight = std::max(rowHeight, h);
         }
+        const int height = std::max(1, y + rowHeight + Padding);
+        std::vector<std::uint8_t>& page =
+            pages.emplace_back(std::size_t(PageWidth) * std::size_t(height), 0);
+        std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return std::pair(a.entry->pixelSize, a.entry->index) <
+                   std::pair(b.entry->pixelSize, b.entry->index);
+        });
+        faceRecords.push_back({face.key, std::uint32_t(records.size()),
+                               std::uint32_t(placed.size()), PageWidth, std::uint32_t(height), 0,
+                               0});
+        for (const Placed& p : placed) {
+            const AtlasGlyph& g = p.entry->glyph;
+            const int w = int(g.size.x), h = int(g.size.y);
+            const auto from = g.texture->Pixels();
+            const int fromX = int(g.texels.x), fromY = int(g.texels.y);
+            for (int row = 0; row < h; ++row)
+                std::copy_n(from.data() + std::size_t(fromY + row) * g.texture->Width() + fromX, w,
+                            page.data() + std::size_t(p.y + row) * PageWidth + p.x);
+            records.push_back({p.entry->pixelSize, p.entry->index, std::uint16_t(p.x),
+                               std::uint16_t(p.y), std::uint16_t(w), std::uint16_t(h),
+                               std::int16_t(g.offset.x), std::int16_t(-g.offset.y), 0});
+        }
+        faceRecords.back().checksum = Checksum(page);
     }
-    const std::span<const std::uint8_t> all(out);
-    Put<std::uint64_t>(
-        out, 24,
-        Checksum(all.subspan(HeaderBytes, index - HeaderBytes), Checksum(all.subspan(8, 16))));
+    std::uint64_t at = HeaderBytes + faceRecords.size() * sizeof(FaceRecord) +
+                       records.size() * sizeof(GlyphRecord);
+    for (std::size_t f = 0; f < faceRecords.size(); ++f) {
+        faceRecords[f].pixels = at;
+        at += pages[f].size();
+    }
+
+    std::uint8_t header[HeaderBytes] = {};
+    std::memcpy(header, Magic, 8);
+    const std::uint32_t faceCount = std::uint32_t(faceRecords.size());
+    const std::uint64_t indexChecksum = Checksum(BytesOf(records), Checksum(BytesOf(faceRecords)));
+    std::memcpy(header + 8, &Version, 4);
+    std::memcpy(header + 12, &faceCount, 4);
+    std::memcpy(header + 24, &indexChecksum, 8);
 
     std::filesystem::path temporary = file;
     temporary += ".part";
     {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        stream.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-        if (!stream.flush())
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        const auto put = [&out](std::span<const std::uint8_t> bytes) {
+            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        };
+        put(header);
+        put(BytesOf(faceRecords));
+        put(BytesOf(records));
+        for (const auto& page : pages) put(page);
+        if (!out.flush()) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
             throw std::runtime_error("cooked glyph file " + temporary.string() +
                                      " cannot be written");
+        }
     }
     std::error_code error;
     std::filesystem::rename(temporary, file, error);

@@ -1,72 +1,75 @@
-// Glyph pictures rasterised at build time, so that the glyphs the content shows are copied
-// into their atlases rather than rasterised on first use (most of a start-up's text cost).
-// The build plays a race headless with --cook-glyphs, which writes every glyph its atlases
-// hold to <content>/fonts/glyphs.cooked; a face opened later looks its glyphs up there.
+// Glyphs rasterised at build time: the build plays a race headless with --cook-glyphs, which
+// writes every glyph the faces' atlases then hold, of every size, packed on one page per face,
+// to <content>/fonts/glyphs.cooked. A face opened later reads its page and glyph records
+// from there, so the glyphs the content shows are neither rasterised on the way to the first
+// frame nor given an atlas of their own when their size first turns up mid-race; other
+// glyphs and sizes go to the face's atlases as before.
 //
-// Nothing in the file is trusted unchecked: the index (faces and glyph records) carries a
-// checksum checked when the file is opened, every picture one checked before it is used, and
-// a face finds its glyphs by a key made from its font file's size and table directory, so a
-// changed font finds none. A glyph that is missing, stale or damaged is rasterised as if there
-// were no file; a damaged file is reported once.
+// Nothing in the file is trusted unchecked: the index and every page carry checksums, and a
+// face finds its page by a key made from its font file's size and table directory, so a
+// changed font finds none. A damaged file is reported once and read as no file.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <span>
+#include <tuple>
 #include <vector>
 
-#include "engine/io/MappedFile.h"
+#include "engine/core/Rect.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/SortedTable.h"
 
 namespace Engine {
 
-// A glyph's picture as stb_truetype's bitmap box gives it: x0, y0 from the pen position, y
-// down, and width * height coverage bytes, top row first.
-struct CookedGlyph {
-    int x0 = 0, y0 = 0, width = 0, height = 0;
-    std::span<const std::uint8_t> pixels;
+// One glyph's picture in an atlas. Offsets and sizes are in the atlas's pixels, y up, from
+// the pen position on the baseline to the picture's bottom-left corner.
+struct AtlasGlyph {
+    const Texture* texture = nullptr;  // none for glyphs without ink (spaces)
+    Rect texels;  // where on the page, in texels from its top-left corner (y down)
+    glm::vec2 offset{0.0f};
+    glm::vec2 size{0.0f};
 };
 
-class CookedGlyphFile {
+class CookedGlyphs {
 public:
     // The file's name below the content folder.
     static constexpr const char* ContentName = "fonts/glyphs.cooked";
 
-    // The file's glyphs; none when it is absent, and none (reported once) when it is damaged
-    // or of another version.
-    static std::shared_ptr<const CookedGlyphFile> Open(const std::filesystem::path& file);
-
     // The key of a font file's bytes, which the file's faces are found by.
     static std::uint64_t FontKey(std::span<const std::uint8_t> font);
 
-    // The glyph of the font with this key at this pixel size, checked; none when the file
-    // does not hold it or its picture is damaged (reported once).
-    std::optional<CookedGlyph> Find(std::uint64_t fontKey, int pixelSize, int glyph) const;
+    // The page and glyphs of the font with this key; none when the file is absent or holds
+    // none for it, and none (reported once per file) when it is damaged or of another version.
+    static std::unique_ptr<CookedGlyphs> Read(const std::filesystem::path& file,
+                                              std::uint64_t fontKey);
+
+    // The glyph at this pixel size, or none.
+    const AtlasGlyph* Find(int pixelSize, int glyph) const;
+    std::size_t GlyphCount() const { return _glyphs.Size(); }
+    const Texture& Page() const { return *_page; }
 
     // --- writing --------------------------------------------------------------------------
     struct Entry {
-        int pixelSize = 0, glyph = 0;
-        CookedGlyph picture;  // pixels point into the writer's own memory
+        int pixelSize = 0, index = 0;
+        AtlasGlyph glyph;  // on a page of the writer's
     };
     struct Face {
         std::uint64_t key = 0;
         std::vector<Entry> glyphs;
     };
-    // Writes the file whole or not at all (through a file beside it). Throws
-    // std::runtime_error naming the file when it cannot be written.
+    // Packs each face's glyphs on a page and writes the file whole or not at all (through a
+    // file beside it). Throws std::runtime_error naming the file when it cannot.
     static void Write(const std::filesystem::path& file, std::span<const Face> faces);
 
-    struct Record;
-
 private:
-    CookedGlyphFile(std::filesystem::path file, std::unique_ptr<MappedFile> bytes);
-    bool Valid();  // checks the index, sets the counts
+    friend class Fonts;  // writes what it read back
+    CookedGlyphs(std::unique_ptr<Texture> page, std::size_t glyphs);
+    static std::uint64_t Key(int pixelSize, int glyph);
 
-    std::filesystem::path _file;
-    std::unique_ptr<MappedFile> _bytes;
-    std::uint32_t _faceCount = 0, _recordCount = 0;
-    mutable bool _reported = false;  // a damaged picture was logged
+    std::unique_ptr<Texture> _page;
+    SortedTable<std::uint64_t, AtlasGlyph> _glyphs;
 };
 
 }  // namespace Engine

@@ -58,11 +58,11 @@ void FontFace::Init(std::span<const std::uint8_t> bytes) {
     _ascent = static_cast<float>(ascent);
     _descent = static_cast<float>(descent);
     _lineGap = static_cast<float>(lineGap);
-    _fontKey = CookedGlyphFile::FontKey(bytes);
+    _fontKey = CookedGlyphs::FontKey(bytes);
 }
 
-void FontFace::UseCookedGlyphs(std::shared_ptr<const CookedGlyphFile> cooked) {
-    _cooked = std::move(cooked);
+void FontFace::ReadCookedGlyphs(const std::filesystem::path& file) {
+    _cooked = CookedGlyphs::Read(file, _fontKey);
 }
 
 FontFace::~FontFace() = default;
@@ -103,6 +103,13 @@ float FontFace::Kerning(int left, int right) const {
     return static_cast<float>(stbtt_GetGlyphKernAdvance(_info.get(), Valid(left), Valid(right)));
 }
 
+AtlasGlyph FontFace::Glyph(int pixelSize, int glyph) {
+    if (_cooked)
+        if (const AtlasGlyph* cooked = _cooked->Find(std::max(1, pixelSize), Valid(glyph)))
+            return *cooked;
+    return AtlasFor(pixelSize).Glyph(glyph);
+}
+
 GlyphAtlas& FontFace::AtlasFor(int pixelSize) {
     auto& slot = _atlases[pixelSize];
     if (!slot) slot = std::make_unique<GlyphAtlas>(*this, pixelSize);
@@ -135,21 +142,10 @@ AtlasGlyph GlyphAtlas::Glyph(int glyphIndex) {
     const int asked = _face.Valid(glyphIndex);
     if (const AtlasGlyph* known = _glyphs.Find(asked)) return *known;
     AtlasGlyph glyph;
-    // A cooked picture is the rasteriser's own, box and all: its outline need not be read.
-    const std::optional<CookedGlyph> cooked =
-        _face._cooked ? _face._cooked->Find(_face._fontKey, _pixelSize, asked) : std::nullopt;
+    glyphIndex = _face.Drawable(asked);
+    if (glyphIndex < 0) return _glyphs.Add(asked, glyph);  // no ink
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (cooked) {
-        glyphIndex = asked;
-        x0 = cooked->x0;
-        y0 = cooked->y0;
-        x1 = x0 + cooked->width;
-        y1 = y0 + cooked->height;
-    } else {
-        glyphIndex = _face.Drawable(asked);
-        if (glyphIndex < 0) return _glyphs.Add(asked, glyph);  // no ink
-        stbtt_GetGlyphBitmapBox(&_face.Info(), glyphIndex, _scale, _scale, &x0, &y0, &x1, &y1);
-    }
+    stbtt_GetGlyphBitmapBox(&_face.Info(), glyphIndex, _scale, _scale, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
     const int most = MaxPageSide();
     if (w > 0 && h > 0 && w + 2 * Padding <= most && h + 2 * Padding <= most) {
@@ -177,13 +173,8 @@ AtlasGlyph GlyphAtlas::Glyph(int glyphIndex) {
         }
         Texture& page = *_pages.back();
         const int side = page.Width();
-        std::uint8_t* corner = page.Pixels().data() + _y * side + _x;
-        if (cooked) {
-            for (int row = 0; row < h; ++row)
-                std::copy_n(cooked->pixels.data() + std::size_t(row) * w, w, corner + row * side);
-        } else {
-            stbtt_MakeGlyphBitmap(&_face.Info(), corner, w, h, side, _scale, _scale, glyphIndex);
-        }
+        stbtt_MakeGlyphBitmap(&_face.Info(), page.Pixels().data() + _y * side + _x, w, h, side,
+                              _scale, _scale, glyphIndex);
         page.MarkChanged();
         glyph.texture = &page;
         glyph.texels = {static_cast<float>(_x), static_cast<float>(_y), static_cast<float>(w),
@@ -218,8 +209,7 @@ FontFace& Fonts::Get(std::string_view name) {
         }
         if (found) {
             auto face = std::make_unique<FontFace>(path);
-            face->UseCookedGlyphs(
-                CookedGlyphFile::Open(Content::PathOf(CookedGlyphFile::ContentName)));
+            face->ReadCookedGlyphs(Content::PathOf(CookedGlyphs::ContentName));
             FontFace& ref = *face;
             faces.emplace(std::string(name), std::move(face));
             return ref;
@@ -231,29 +221,22 @@ FontFace& Fonts::Get(std::string_view name) {
 }
 
 void Fonts::WriteCookedGlyphs(const std::filesystem::path& file) {
-    std::vector<CookedGlyphFile::Face> faces;
-    std::vector<std::vector<std::uint8_t>> pictures;  // the entries' pixels
+    std::vector<CookedGlyphs::Face> faces;
     for (const auto& [name, face] : Faces()) {
-        CookedGlyphFile::Face& cooked = faces.emplace_back();
+        CookedGlyphs::Face& cooked = faces.emplace_back();
         cooked.key = face->_fontKey;
+        // The glyphs this run found cooked, and those it rasterised.
+        if (face->_cooked)
+            for (const auto& [key, glyph] : face->_cooked->_glyphs.Entries())
+                cooked.glyphs.push_back({int(key >> 32), int(key & 0xFFFFFFFFu), glyph});
         for (const auto& [size, atlas] : face->_atlases)
-            for (const auto& [index, glyph] : atlas->_glyphs.Entries()) {
+            for (const auto& [index, glyph] : atlas->_glyphs.Entries())
                 // Glyphs drawn as the missing-glyph box stay the rasteriser's, which reports them.
-                if (!glyph.texture || face->Drawable(index) != index) continue;
-                const int w = static_cast<int>(glyph.size.x), h = static_cast<int>(glyph.size.y);
-                const int x = static_cast<int>(glyph.texels.x),
-                          y = static_cast<int>(glyph.texels.y);
-                const auto page = glyph.texture->Pixels();
-                std::vector<std::uint8_t>& pixels = pictures.emplace_back(std::size_t(w) * h);
-                for (int row = 0; row < h; ++row)
-                    std::copy_n(page.data() + std::size_t(y + row) * glyph.texture->Width() + x, w,
-                                pixels.data() + std::size_t(row) * w);
-                const int x0 = static_cast<int>(glyph.offset.x);
-                const int y0 = -static_cast<int>(glyph.offset.y) - h;
-                cooked.glyphs.push_back({size, index, {x0, y0, w, h, pixels}});
-            }
+                if (glyph.texture && face->Drawable(index) == index &&
+                    !(face->_cooked && face->_cooked->Find(size, index)))
+                    cooked.glyphs.push_back({size, index, glyph});
     }
-    CookedGlyphFile::Write(file, faces);
+    CookedGlyphs::Write(file, faces);
 }
 
 FontFace* Fonts::BoldOf(std::string_view name) {

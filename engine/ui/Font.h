@@ -18,24 +18,15 @@
 #include "engine/io/MappedFile.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/CookedGlyphs.h"
 #include "engine/ui/SortedTable.h"
 
 struct stbtt_fontinfo;
 
 namespace Engine {
 
-class CookedGlyphFile;
 class FontFace;
 class TrueTypeChecker;
-
-// One glyph's picture in an atlas. Offsets and sizes are in the atlas's pixels, y up, from
-// the pen position on the baseline to the picture's bottom-left corner.
-struct AtlasGlyph {
-    const Texture* texture = nullptr;  // none for glyphs without ink (spaces)
-    Rect texels;  // where on the page, in texels from its top-left corner (y down)
-    glm::vec2 offset{0.0f};
-    glm::vec2 size{0.0f};
-};
 
 // Texture coordinates (from the bottom-left corner, see Texture.h) of a rectangle of texels
 // of `page` as it is now: pages grow, so these are made when drawn.
@@ -97,13 +88,15 @@ public:
     float Advance(int glyph) const;
     float Kerning(int left, int right) const;
 
+    // The glyph at this pixel size: the cooked one where there is one, else the atlas's.
+    AtlasGlyph Glyph(int pixelSize, int glyph);
     // The atlas at this pixel size (made on first use).
     GlyphAtlas& AtlasFor(int pixelSize);
     const stbtt_fontinfo& Info() const { return *_info; }
 
-    // Glyph pictures the atlases copy rather than rasterise, where the file holds this
-    // font's (see CookedGlyphs.h); none rasterises them all.
-    void UseCookedGlyphs(std::shared_ptr<const CookedGlyphFile> cooked);
+    // Reads this font's cooked glyphs from the file, if it holds them (see CookedGlyphs.h).
+    void ReadCookedGlyphs(const std::filesystem::path& file);
+    const CookedGlyphs* Cooked() const { return _cooked.get(); }
 
 private:
     friend class GlyphAtlas;
@@ -120,8 +113,8 @@ private:
     std::vector<unsigned char> _owned;    // bytes handed over
     std::unique_ptr<stbtt_fontinfo> _info;
     std::unique_ptr<TrueTypeChecker> _checker;
-    std::shared_ptr<const CookedGlyphFile> _cooked;
-    std::uint64_t _fontKey = 0;  // this font's in the cooked file
+    std::unique_ptr<CookedGlyphs> _cooked;
+    std::uint64_t _fontKey = 0;  // this font's in cooked glyph files
     int _glyphCount = 0;
     float _ascent = 0, _descent = 0, _lineGap = 0;
     // Characters looked up so far, in room made with the face, as the atlas's glyphs.
