@@ -45,20 +45,29 @@ struct GlyphRecord {
 };
 static_assert(sizeof(FaceRecord) == 40 && sizeof(GlyphRecord) == 24);
 
-// A checksum that reads eight bytes a step: a page is checked on the way to the first frame.
+// A checksum that reads 32 bytes a step in four lanes: a page is checked on the way to the
+// first frame.
 std::uint64_t Checksum(std::span<const std::uint8_t> bytes, std::uint64_t seed = 0) {
     constexpr std::uint64_t Prime = 0x9E3779B97F4A7C15ull;
-    std::uint64_t h = seed ^ (bytes.size() * Prime);
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
+    const auto mix = [](std::uint64_t h, std::uint64_t word) {
         h = (h ^ word) * Prime;
-        h ^= h >> 29;
+        return h ^ (h >> 29);
+    };
+    std::uint64_t lane[4] = {seed ^ (bytes.size() * Prime), seed + 1, seed + 2, seed + 3};
+    std::size_t i = 0;
+    for (; i + 32 <= bytes.size(); i += 32)
+        for (int k = 0; k < 4; ++k) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + i + 8 * k, 8);
+            lane[k] = mix(lane[k], word);
+        }
+    std::uint64_t h = lane[0];
+    for (int k = 1; k < 4; ++k) h = mix(h, lane[k]);
+    for (; i < bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, std::min<std::size_t>(8, bytes.size() - i));
+        h = mix(h, word);
     }
-    std::uint64_t tail = 0;
-    if (i < bytes.size()) std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
-    h = (h ^ tail) * Prime;
     return h ^ (h >> 32);
 }
 
