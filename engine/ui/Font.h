@@ -1,5 +1,6 @@
 // Fonts for text labels: TrueType faces read with stb_truetype, and their glyph atlases baked
-// per pixel size on first use. Faces are found by name (content/fonts/NAME.ttf, else the
+// per pixel size on first use, but for the glyphs the build cooked (CookedGlyphs.h), which a
+// face reads when it opens. Faces are found by name (content/fonts/NAME.ttf, else the
 // system's DejaVu folder), loaded once and kept, with their atlases, for the whole process;
 // labels hold plain pointers to them.
 #pragma once
