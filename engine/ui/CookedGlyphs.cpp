@@ -28,8 +28,9 @@ constexpr char Magic[8] = {'T', 'R', 'G', 'L', 'Y', 'P', 'H', 'S'};
 // Bump when the rasteriser or its settings change what a glyph's picture is.
 constexpr std::uint32_t Version = 2;
 constexpr std::size_t HeaderBytes = 32;
-constexpr int Padding = 1;      // as the atlases': empty texels around each glyph
-constexpr int PageWidth = 512;  // wide enough for the largest glyph an atlas takes
+constexpr int Padding = 1;  // as the atlases': empty texels around each glyph
+// A page's width is the one of these that packs its glyphs in the fewest texels.
+constexpr int LeastPageWidth = 128, MostPageWidth = 1024, PageWidthStep = 32;
 constexpr int MostPageHeight = 4096;
 
 struct FaceRecord {
@@ -196,11 +197,10 @@ void CookedGlyphs::Write(const std::filesystem::path& file, std::span<const Face
     std::vector<std::vector<std::uint8_t>> pages;
     for (const Face& face : faces) {
         if (face.glyphs.empty()) continue;
-        // Shelves of glyphs tallest first, on a page as tall as they need.
         std::vector<const Entry*> order;
         for (const Entry& e : face.glyphs)
             if (e.glyph.texture && e.glyph.size.x >= 1 && e.glyph.size.y >= 1 &&
-                e.glyph.size.x + 2 * Padding <= PageWidth)
+                e.glyph.size.x + 2 * Padding <= MostPageWidth)
                 order.push_back(&e);
         std::sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
             return std::tuple(-a->glyph.size.y, a->pixelSize, a->index) <
@@ -210,30 +210,45 @@ void CookedGlyphs::Write(const std::filesystem::path& file, std::span<const Face
             const Entry* entry;
             int x, y;
         };
-        std::vector<Placed> placed;
-        int x = Padding, y = Padding, rowHeight = 0;
-        for (const Entry* e : order) {
-            const int w = int(e->glyph.size.x), h = int(e->glyph.size.y);
-            if (x + w + Padding > PageWidth) {
-                x = Padding;
-                y += rowHeight + Padding;
-                rowHeight = 0;
+        // Shelves of glyphs tallest first, at one width; the page's height.
+        const auto pack = [&order](int width, std::vector<Placed>& placed) {
+            placed.clear();
+            int x = Padding, y = Padding, rowHeight = 0;
+            for (const Entry* e : order) {
+                const int w = int(e->glyph.size.x), h = int(e->glyph.size.y);
+                if (w + 2 * Padding > width) continue;
+                if (x + w + Padding > width) {
+                    x = Padding;
+                    y += rowHeight + Padding;
+                    rowHeight = 0;
+                }
+                if (y + h + Padding > MostPageHeight) break;  // the rest stays the rasteriser's
+                placed.push_back({e, x, y});
+                x += w + Padding;
+                rowHeight = std::max(rowHeight, h);
             }
-            if (y + h + Padding > MostPageHeight) break;  // the rest stays the rasteriser's
-            placed.push_back({e, x, y});
-            x += w + Padding;
-            rowHeight = std::max(rowHeight, h);
+            return std::max(1, y + rowHeight + Padding);
+        };
+        std::vector<Placed> placed, trial;
+        int width = MostPageWidth, height = pack(width, placed);
+        for (int w = LeastPageWidth; w < MostPageWidth; w += PageWidthStep) {
+            const int h = pack(w, trial);
+            if (trial.size() == placed.size() &&
+                std::int64_t(w) * h < std::int64_t(width) * height) {
+                width = w;
+                height = h;
+                std::swap(placed, trial);
+            }
         }
-        const int height = std::max(1, y + rowHeight + Padding);
         std::vector<std::uint8_t>& page =
-            pages.emplace_back(std::size_t(PageWidth) * std::size_t(height), 0);
+            pages.emplace_back(std::size_t(width) * std::size_t(height), 0);
         std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
             return std::pair(a.entry->pixelSize, a.entry->index) <
                    std::pair(b.entry->pixelSize, b.entry->index);
         });
         faceRecords.push_back({face.key, std::uint32_t(records.size()),
-                               std::uint32_t(placed.size()), PageWidth, std::uint32_t(height), 0,
-                               0});
+                               std::uint32_t(placed.size()), std::uint32_t(width),
+                               std::uint32_t(height), 0, 0});
         for (const Placed& p : placed) {
             const AtlasGlyph& g = p.entry->glyph;
             const int w = int(g.size.x), h = int(g.size.y);
@@ -241,7 +256,7 @@ void CookedGlyphs::Write(const std::filesystem::path& file, std::span<const Face
             const int fromX = int(g.texels.x), fromY = int(g.texels.y);
             for (int row = 0; row < h; ++row)
                 std::copy_n(from.data() + std::size_t(fromY + row) * g.texture->Width() + fromX, w,
-                            page.data() + std::size_t(p.y + row) * PageWidth + p.x);
+                            page.data() + std::size_t(p.y + row) * width + p.x);
             records.push_back({p.entry->pixelSize, p.entry->index, std::uint16_t(p.x),
                                std::uint16_t(p.y), std::uint16_t(w), std::uint16_t(h),
                                std::int16_t(g.offset.x), std::int16_t(-g.offset.y), 0});
