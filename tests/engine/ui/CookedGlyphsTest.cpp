@@ -8,8 +8,10 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "engine/io/Content.h"
 #include "engine/ui/Font.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
@@ -95,6 +97,32 @@ TEST_F(CookedGlyphsTest, AnotherFontFindsNone) {
     EXPECT_EQ(bold.Cooked(), nullptr);
     EXPECT_TRUE(log.lines.empty());
     EXPECT_TRUE(bold.Glyph(37, bold.GlyphIndex(U'A')).texture != nullptr);
+}
+
+// What a run drew, written at its exit, is what the next run reads: the glyphs it rasterised
+// and those it had read cooked itself.
+TEST_F(CookedGlyphsTest, WhatARunDrewIsWhatTheNextRunReads) {
+    face.ReadCookedGlyphs(file);  // as a run finds the build's file
+    struct Restore {
+        FontFace& face;
+        ~Restore() { face.ReadCookedGlyphs(Content::PathOf(CookedGlyphs::ContentName)); }
+    } restore{face};
+    ASSERT_NE(face.Cooked(), nullptr);
+    const int q = face.GlyphIndex(U'Q'), a = face.GlyphIndex(U'A');
+    const AtlasGlyph drawn = face.Glyph(41, q);
+    const std::filesystem::path written = folder / "written.cooked";
+    Fonts::WriteCookedGlyphs(written);
+
+    FontFace next(face.File());
+    next.ReadCookedGlyphs(written);
+    ASSERT_NE(next.Cooked(), nullptr);
+    for (const auto& [size, glyph, before] :
+         {std::tuple(41, q, drawn), std::tuple(37, a, atlases[1]->Glyph(a))}) {
+        const AtlasGlyph read = next.Glyph(size, glyph);
+        EXPECT_EQ(read.texture, &next.Cooked()->Page()) << size << " px: left out";
+        EXPECT_EQ(read.offset, before.offset);
+        EXPECT_EQ(Picture(read), Picture(before)) << size << " px";
+    }
 }
 
 struct Damage {
