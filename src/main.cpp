@@ -19,6 +19,7 @@
 #include "engine/loop/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/ui/Font.h"
 #include "src/GameTypes.h"
 #include "src/RunStats.h"
 #include "src/app/CommandLine.h"
@@ -119,6 +120,14 @@ int main(int argc, char** argv) {
     if (const std::optional<std::string> failure = tools->Finish()) {
         std::fprintf(stderr, "%s\n", failure->c_str());
         return static_cast<int>(ExitStatus::BadCommandLine);
+    }
+    if (!o.cookGlyphs.empty()) {
+        try {
+            Engine::Fonts::WriteCookedGlyphs(o.cookGlyphs);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return static_cast<int>(ExitStatus::BadCommandLine);
+        }
     }
     return status;
 }

@@ -3,12 +3,14 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/io/Content.h"
 #include "engine/io/ContentFile.h"
 #include "engine/io/ContentLimits.h"
+#include "engine/ui/CookedGlyphs.h"
 #include "engine/ui/TrueTypeCheck.h"
 
 namespace Engine {
@@ -56,6 +58,11 @@ void FontFace::Init(std::span<const std::uint8_t> bytes) {
     _ascent = static_cast<float>(ascent);
     _descent = static_cast<float>(descent);
     _lineGap = static_cast<float>(lineGap);
+    _fontKey = CookedGlyphs::FontKey(bytes);
+}
+
+void FontFace::ReadCookedGlyphs(const std::filesystem::path& file) {
+    _cooked = CookedGlyphs::Read(file, _fontKey);
 }
 
 FontFace::~FontFace() = default;
@@ -94,6 +101,13 @@ float FontFace::Advance(int glyph) const {
 
 float FontFace::Kerning(int left, int right) const {
     return static_cast<float>(stbtt_GetGlyphKernAdvance(_info.get(), Valid(left), Valid(right)));
+}
+
+AtlasGlyph FontFace::Glyph(int pixelSize, int glyph) {
+    if (_cooked)
+        if (const AtlasGlyph* cooked = _cooked->Find(std::max(1, pixelSize), Valid(glyph)))
+            return *cooked;
+    return AtlasFor(pixelSize).Glyph(glyph);
 }
 
 GlyphAtlas& FontFace::AtlasFor(int pixelSize) {
@@ -195,6 +209,7 @@ FontFace& Fonts::Get(std::string_view name) {
         }
         if (found) {
             auto face = std::make_unique<FontFace>(path);
+            face->ReadCookedGlyphs(Content::PathOf(CookedGlyphs::ContentName));
             FontFace& ref = *face;
             faces.emplace(std::string(name), std::move(face));
             return ref;
@@ -203,6 +218,25 @@ FontFace& Fonts::Get(std::string_view name) {
     }
     throw std::runtime_error("font \"" + std::string(name) + "\" not found (looked for " + tried +
                              ")");
+}
+
+void Fonts::WriteCookedGlyphs(const std::filesystem::path& file) {
+    std::vector<CookedGlyphs::Face> faces;
+    for (const auto& [name, face] : Faces()) {
+        CookedGlyphs::Face& cooked = faces.emplace_back();
+        cooked.key = face->_fontKey;
+        // The glyphs this run found cooked, and those it rasterised.
+        if (face->_cooked)
+            for (const auto& [key, glyph] : face->_cooked->_glyphs.Entries())
+                cooked.glyphs.push_back({int(key >> 32), int(key & 0xFFFFFFFFu), glyph});
+        for (const auto& [size, atlas] : face->_atlases)
+            for (const auto& [index, glyph] : atlas->_glyphs.Entries())
+                // Glyphs drawn as the missing-glyph box stay the rasteriser's, which reports them.
+                if (glyph.texture && face->Drawable(index) == index &&
+                    !(face->_cooked && face->_cooked->Find(size, index)))
+                    cooked.glyphs.push_back({size, index, glyph});
+    }
+    CookedGlyphs::Write(file, faces);
 }
 
 FontFace* Fonts::BoldOf(std::string_view name) {

@@ -1,5 +1,6 @@
 // Fonts for text labels: TrueType faces read with stb_truetype, and their glyph atlases baked
-// per pixel size on first use. Faces are found by name (content/fonts/NAME.ttf, else the
+// per pixel size on first use, but for the glyphs the build cooked (CookedGlyphs.h), which a
+// face reads when it opens. Faces are found by name (content/fonts/NAME.ttf, else the
 // system's DejaVu folder), loaded once and kept, with their atlases, for the whole process;
 // labels hold plain pointers to them.
 #pragma once
@@ -18,6 +19,7 @@
 #include "engine/io/MappedFile.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/CookedGlyphs.h"
 #include "engine/ui/SortedTable.h"
 
 struct stbtt_fontinfo;
@@ -26,15 +28,6 @@ namespace Engine {
 
 class FontFace;
 class TrueTypeChecker;
-
-// One glyph's picture in an atlas. Offsets and sizes are in the atlas's pixels, y up, from
-// the pen position on the baseline to the picture's bottom-left corner.
-struct AtlasGlyph {
-    const Texture* texture = nullptr;  // none for glyphs without ink (spaces)
-    Rect texels;  // where on the page, in texels from its top-left corner (y down)
-    glm::vec2 offset{0.0f};
-    glm::vec2 size{0.0f};
-};
 
 // Texture coordinates (from the bottom-left corner, see Texture.h) of a rectangle of texels
 // of `page` as it is now: pages grow, so these are made when drawn.
@@ -57,6 +50,7 @@ public:
     int MaxPageSide() const { return _pixelSize <= 48 ? 512 : 1024; }
 
 private:
+    friend class Fonts;
     void NewPage();
     const FontFace& _face;
     int _pixelSize;
@@ -95,12 +89,19 @@ public:
     float Advance(int glyph) const;
     float Kerning(int left, int right) const;
 
+    // The glyph at this pixel size: the cooked one where there is one, else the atlas's.
+    AtlasGlyph Glyph(int pixelSize, int glyph);
     // The atlas at this pixel size (made on first use).
     GlyphAtlas& AtlasFor(int pixelSize);
     const stbtt_fontinfo& Info() const { return *_info; }
 
+    // Reads this font's cooked glyphs from the file, if it holds them (see CookedGlyphs.h).
+    void ReadCookedGlyphs(const std::filesystem::path& file);
+    const CookedGlyphs* Cooked() const { return _cooked.get(); }
+
 private:
     friend class GlyphAtlas;
+    friend class Fonts;
     int Valid(int glyph) const { return glyph >= 0 && glyph < _glyphCount ? glyph : 0; }
     // The glyph whose outline draws for this one: itself, glyph 0 when its outline is refused,
     // -1 when glyph 0's is too.
@@ -113,6 +114,8 @@ private:
     std::vector<unsigned char> _owned;    // bytes handed over
     std::unique_ptr<stbtt_fontinfo> _info;
     std::unique_ptr<TrueTypeChecker> _checker;
+    std::unique_ptr<CookedGlyphs> _cooked;
+    std::uint64_t _fontKey = 0;  // this font's in cooked glyph files
     int _glyphCount = 0;
     float _ascent = 0, _descent = 0, _lineGap = 0;
     // Characters looked up so far, in room made with the face, as the atlas's glyphs.
@@ -132,6 +135,9 @@ public:
     static FontFace* BoldOf(std::string_view name);
     // Where a name is looked for, in order.
     static std::vector<std::filesystem::path> Candidates(std::string_view name);
+    // Writes every glyph the faces' atlases hold to a cooked glyph file (CookedGlyphs.h), for
+    // the next runs to copy. Throws std::runtime_error naming the file when it cannot.
+    static void WriteCookedGlyphs(const std::filesystem::path& file);
 };
 
 // A font named in a scene file: "DejaVuSans". Reading it loads the face, so that a missing

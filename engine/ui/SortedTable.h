@@ -24,6 +24,8 @@ public:
         return _entries.insert(LowerBound(key), {key, std::move(value)})->second;
     }
     std::size_t Size() const { return _entries.size(); }
+    // Every key and value, in key order.
+    const std::vector<std::pair<K, V>>& Entries() const { return _entries; }
 
 private:
     typename std::vector<std::pair<K, V>>::const_iterator LowerBound(const K& key) const {

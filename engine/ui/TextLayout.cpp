@@ -164,7 +164,7 @@ void LayoutText(std::span<const StyledChar> chars, std::span<const TextStyle> st
             const Metrics& m = metrics[i];
             if (i > line.begin) pen += m.kern;
             if (!IsSpace(chars[i].code)) {
-                const AtlasGlyph& g = m.face->AtlasFor(settings.bakeSize).Glyph(m.glyph);
+                const AtlasGlyph g = m.face->Glyph(settings.bakeSize, m.glyph);
                 if (g.texture)
                     out.quads.push_back({{pen + g.offset.x * k, baseline + g.offset.y * k,
                                           g.size.x * k, g.size.y * k},

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ui/SortedTable.h"
+
 namespace Engine {
 namespace {
 
@@ -127,6 +129,7 @@ public:
     explicit Checker(std::span<const std::uint8_t> font)
         : _font(font), _file(font, 0, font.size(), SpanName{"the file"}) {
         _flags.reserve(1024);  // more points than text glyphs have: checking one allocates nothing
+        _checking.reserve(MaxComponentDepth + 2);
     }
 
     // The tables and every glyph's place: everything but the outlines.
@@ -173,8 +176,7 @@ public:
             CheckGlyph(*_glyf, index, 0);
         } catch (const std::runtime_error& e) {
             // The glyphs on the way down are not known bad: another glyph may use them alone.
-            for (Glyph& g : _glyphs)
-                if (g.state == Glyph::State::Checking) g.state = Glyph::State::Unchecked;
+            _checking.clear();
             _failures.emplace(index, e.what());
             throw;
         }
@@ -222,51 +224,57 @@ private:
 
     // --- outlines -----------------------------------------------------------------------------
 
+    // What a checked glyph's outline makes.
     struct Glyph {
-        Offset begin = 0, end = 0;  // in 'glyf'
-        enum class State { Unchecked, Checking, Checked } state = State::Unchecked;
         Bounds bounds;        // of every vertex the library makes for it
         Offset vertices = 0;  // the most it allocates
     };
 
-    void CheckLocations(const Span& loca, const Span& glyf, int format) {
-        const Offset step = format == 0 ? 2 : 4;
-        loca.Need(0, step * (Offset(_glyphCount) + 1), "an entry per glyph");
-        // Every entry is inside, as checked just now: read without checking each again (a
-        // font has thousands, and the check runs at start-up).
-        const std::uint8_t* entries = loca.Bytes();
-        const auto location = [&](Offset i) -> Offset {
-            const std::uint8_t* p = entries + i * step;
-            return format == 0 ? (Offset(p[0]) << 8 | p[1]) * 2
-                               : Offset(p[0]) << 24 | Offset(p[1]) << 16 | Offset(p[2]) << 8 | p[3];
+    // Where a glyph's data lies in 'glyf', from 'loca' (checked whole at the start).
+    std::pair<Offset, Offset> Location(int glyph) const {
+        const auto at = [this](Offset i) -> Offset {
+            const std::uint8_t* p = _loca + i * _locaStep;
+            return _locaStep == 2
+                       ? (Offset(p[0]) << 8 | p[1]) * 2
+                       : Offset(p[0]) << 24 | Offset(p[1]) << 16 | Offset(p[2]) << 8 | p[3];
         };
-        _glyphs.resize(_glyphCount);
+        return {at(Offset(glyph)), at(Offset(glyph) + 1)};
+    }
+
+    void CheckLocations(const Span& loca, const Span& glyf, int format) {
+        _locaStep = format == 0 ? 2 : 4;
+        loca.Need(0, _locaStep * (Offset(_glyphCount) + 1), "an entry per glyph");
+        // Every entry is inside, as checked just now: read without checking each again (a
+        // font has thousands, and the check runs at start-up). Nothing is kept per glyph: the
+        // outlines' checks read their places again.
+        _loca = loca.Bytes();
+        const Offset size = glyf.Size();
+        Offset begin = Location(0).first;
         for (int g = 0; g < _glyphCount; ++g) {
-            Glyph& glyph = _glyphs[g];
-            glyph.begin = location(g);
-            glyph.end = location(g + 1);
-            const auto at = [g] { return "glyph " + std::to_string(g); };
-            if (glyph.begin > glyph.end) Refuse(at() + ": its data ends before it starts");
-            if (glyph.begin > glyf.Size() || glyph.end - glyph.begin > glyf.Size() - glyph.begin)
-                glyf.Need(glyph.begin, glyph.end - glyph.begin, (at() + "'s data").c_str());
-            if (glyph.end != glyph.begin && glyph.end - glyph.begin < 10)
+            const Offset end = Location(g).second;
+            if (begin > end || end > size || (end != begin && end - begin < 10)) {
+                const auto at = [g] { return "glyph " + std::to_string(g); };
+                if (begin > end) Refuse(at() + ": its data ends before it starts");
+                glyf.Need(begin, end - begin, (at() + "'s data").c_str());
                 Refuse(at() + ": shorter than a glyph header");
+            }
+            begin = end;
         }
     }
 
-    void CheckGlyph(const Span& glyf, int index, int depth) {
-        Glyph& glyph = _glyphs[index];
-        if (glyph.state == Glyph::State::Checked) return;
+    Glyph CheckGlyph(const Span& glyf, int index, int depth) {
+        if (const Glyph* known = _checked.Find(index)) return *known;
         const auto at = [index] { return "glyph " + std::to_string(index); };
-        if (glyph.state == Glyph::State::Checking)
+        if (std::find(_checking.begin(), _checking.end(), index) != _checking.end())
             Refuse(at() + ": a composite glyph that contains itself");
         if (depth > MaxComponentDepth)
             Refuse(at() + ": composite glyphs nested more than " +
                    std::to_string(MaxComponentDepth) + " deep");
-        glyph.state = Glyph::State::Checking;
-        if (glyph.end > glyph.begin) {
-            const Span data =
-                glyf.Part(glyph.begin, glyph.end - glyph.begin, SpanName{"", 0, index});
+        _checking.push_back(index);
+        Glyph glyph;
+        const auto [begin, end] = Location(index);
+        if (end > begin) {
+            const Span data = glyf.Part(begin, end - begin, SpanName{"", 0, index});
             const int contours = data.S16(0);
             if (contours > 0)
                 CheckSimpleGlyph(data, contours, glyph);
@@ -275,7 +283,9 @@ private:
         }
         if (glyph.vertices > MaxGlyphVertices)
             Refuse(at() + ": more than " + std::to_string(MaxGlyphVertices) + " outline points");
-        glyph.state = Glyph::State::Checked;
+        _checking.pop_back();
+        _checked.Add(index, glyph);
+        return glyph;
     }
 
     // Walks the flags and coordinates exactly as the library reads them.
@@ -385,8 +395,7 @@ private:
                 m[3] = f2dot14(at + 6);
                 at += 8;
             }
-            CheckGlyph(glyf, child, depth + 1);
-            const Glyph& c = _glyphs[child];
+            const Glyph c = CheckGlyph(glyf, child, depth + 1);
             glyph.vertices += c.vertices;
             if (glyph.vertices > MaxGlyphVertices)
                 Refuse(data.What() + ": more than " + std::to_string(MaxGlyphVertices) +
@@ -551,7 +560,12 @@ private:
     Span _file;
     std::vector<Record> _tables;
     int _glyphCount = 0;
-    std::vector<Glyph> _glyphs;
+    const std::uint8_t* _loca = nullptr;
+    Offset _locaStep = 2;
+    // Glyphs whose outlines passed, in room for those of many screens of text: checking a
+    // glyph first drawn mid-race allocates nothing.
+    SortedTable<int, Glyph> _checked{512};
+    std::vector<int> _checking;  // the way down a composite glyph
     std::optional<Span> _glyf;
     std::unordered_map<int, std::string> _failures;  // glyph: why its outline is refused
     std::vector<std::uint8_t> _flags;                // a simple glyph's, while it is checked

@@ -114,8 +114,9 @@ void CheckOutputs(const CommandLine& o) {
         std::filesystem::path path;
     };
     std::vector<Named> outputs;
-    for (const Named& n : {Named{"--trace", o.play.trace}, Named{"--record", o.play.record},
-                           Named{"--screenshot", o.screenshot}})
+    for (const Named& n :
+         {Named{"--trace", o.play.trace}, Named{"--record", o.play.record},
+          Named{"--screenshot", o.screenshot}, Named{"--cook-glyphs", o.cookGlyphs}})
         if (!n.path.empty()) outputs.push_back(n);
     std::vector<Named> others = {{"the preference file (--prefs)", o.prefs}};
     if (!o.play.input.empty()) others.push_back({"the input recording (--input)", o.play.input});
@@ -231,6 +232,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     app.add_option(
         "--screenshot", o.screenshot,
         "After the frames of --frames (or the first), write the window to this PNG and exit");
+    app.add_option("--cook-glyphs", o.cookGlyphs,
+                   "At exit, write every glyph the run drew to this cooked glyph file (the "
+                   "build's content/fonts/glyphs.cooked, which later runs copy glyphs from)");
     app.add_option("--cpu-mhz", texts["--cpu-mhz"],
                    "Report this processor frequency in MHz (0 to 100000) instead of the "
                    "system's");
@@ -275,7 +279,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         app.get_option(flag)->type_name("SECONDS");
     app.get_option("--size")->type_name("WxH");
     for (const char* flag :
-         {"--scene", "--prefs", "--screenshot", "--input", "--record", "--trace"})
+         {"--scene", "--prefs", "--screenshot", "--input", "--record", "--trace", "--cook-glyphs"})
         app.get_option(flag)->type_name("FILE");
     app.get_option("--content")->type_name("FOLDER");
     // A repeated option is kept, so that Convert can refuse it by name.

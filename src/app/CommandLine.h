@@ -50,6 +50,7 @@ struct CommandLine {
     bool log = false;
     glm::ivec2 size{720, 1280};
     std::string screenshot;
+    std::string cookGlyphs;  // where to write the glyphs the run drew, at exit
     std::optional<int> cpuMHz;
     std::optional<std::string> gpuName;
     std::optional<std::string> attributionToken;
