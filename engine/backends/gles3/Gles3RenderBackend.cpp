@@ -13,6 +13,7 @@
 #include "engine/backends/ForeignAllocations.h"
 #include "engine/backends/gles3/GlProgram.h"
 #include "engine/backends/gles3/Gles3Shaders.h"
+#include "engine/backends/gles3/Gles3WarmUp.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
@@ -71,12 +72,11 @@ Gles3RenderBackend::Gles3RenderBackend(std::function<void()> swapBuffers)
                           Offset(offsetof(UiVertex, color)));
     glBindVertexArray(0);
 
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &_white);
-    glBindTexture(GL_TEXTURE_2D, _white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Coverage, like a glyph atlas page: the driver then needs no variant of the UI program
+    // for untextured quads alone.
+    _white = std::make_unique<Texture>(1, 1, TextureFormat::Alpha8);
+    _white->Pixels()[0] = 255;
+    _white->MarkChanged();
 
     GpuResources::SetListener(this);
 }
@@ -93,7 +93,6 @@ Gles3RenderBackend::~Gles3RenderBackend() {
     for (auto& [id, t] : _textures) glDeleteTextures(1, &t.id);
     ReleaseTarget(_multisample);
     ReleaseTarget(_picture);
-    glDeleteTextures(1, &_white);
     glDeleteBuffers(1, &_instanceBuffer);
     glDeleteVertexArrays(1, &_uiVao);
     glDeleteBuffers(1, &_uiVertices);
@@ -373,6 +372,25 @@ void Gles3RenderBackend::BeginFrame(const FrameSetup& setup) {
     glDisable(GL_SCISSOR_TEST);
     _background = Color(0.0f, 0.0f, 0.0f, 1.0f);
     _sceneStarted = _sceneFinished = false;
+    if (TargetsInUse() != _warmedFor) WarmUpDriver();
+}
+
+Gles3RenderBackend::Targets Gles3RenderBackend::TargetsInUse() const {
+    return {_samples, _picture.framebuffer != 0, _picture.hasDepth};
+}
+
+// Into the frame's own targets: the driver's variants are for their formats. The frame clears
+// them before it draws, and nothing of the warm-up sets a pixel anyway.
+void Gles3RenderBackend::WarmUpDriver() {
+    {
+        const Gles3WarmUp warmUp(_setup.screenSize);
+        DrawCamera(warmUp.Pass());
+        DrawUi(warmUp.Batch());
+    }                             // its mesh and textures go, and their GPU copies with them
+    _warmedFor = TargetsInUse();  // the first resolve may have moved the picture
+    glBindFramebuffer(GL_FRAMEBUFFER, _picture.framebuffer);
+    _sceneStarted = _sceneFinished = false;
+    _counting = {};
 }
 
 void Gles3RenderBackend::DrawCamera(const CameraPass& pass) {
@@ -523,8 +541,9 @@ void Gles3RenderBackend::DrawUi(const UiBatch& batch) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        const bool alphaOnly = run.texture && run.texture->Format() == TextureFormat::Alpha8;
-        glBindTexture(GL_TEXTURE_2D, run.texture ? Upload(*run.texture) : _white);
+        const Texture& texture = run.texture ? *run.texture : *_white;
+        const bool alphaOnly = texture.Format() == TextureFormat::Alpha8;
+        glBindTexture(GL_TEXTURE_2D, Upload(texture));
         glUniform1i(_uiUniforms.alphaOnly, alphaOnly ? 1 : 0);
         const ForeignAllocations driver;
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,

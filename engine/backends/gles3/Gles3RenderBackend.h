@@ -101,6 +101,15 @@ private:
     // background alone); once a frame.
     void FinishScene();
     void DrawItems(std::span<const DrawItem> items, std::size_t firstInstance);
+    // What the driver's variants depend on beyond the programs and their state.
+    struct Targets {
+        int samples = 0;
+        bool picture = false, pictureDepth = false;
+        bool operator==(const Targets&) const = default;
+    };
+    Targets TargetsInUse() const;
+    // Draws Gles3WarmUp's pass and batch into the frame begun, leaving it as it was.
+    void WarmUpDriver();
     // Logs the first error of the run: a broken frame repeats every frame.
     void ReportGlError(GLenum error);
 
@@ -128,8 +137,8 @@ private:
     GLuint _instanceBuffer = 0;
     std::vector<Instance> _instances;
     GLuint _uiVao = 0, _uiVertices = 0, _uiIndices = 0;
-    std::size_t _uiIndexQuads = 0;  // quads the index buffer covers
-    GLuint _white = 0;              // for untextured quads
+    std::size_t _uiIndexQuads = 0;    // quads the index buffer covers
+    std::unique_ptr<Texture> _white;  // for untextured quads
 
     FrameSetup _setup;
     glm::ivec2 _drawSize{1};  // the screen size, or less where the GPU cannot hold it
@@ -151,6 +160,7 @@ private:
     int _limitWanted = 0;              // the samples wanted that _samplesLimit is for
     GLint _maxTargetSize = 4096;
     bool _reportedGlError = false;
+    Targets _warmedFor;  // none at first (no frame has 0 samples)
     std::unique_ptr<GpuTimer> _gpuTimer;
     bool _gpuTiming = false;
     BackendFigures _figures;   // of the last frame ended
