@@ -1,6 +1,7 @@
 #include "engine/backends/gles3/Gles3RenderBackend.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,9 @@ namespace Engine {
 namespace {
 
 namespace S = Gles3Shaders;
+
+// The two triangles of a UI quad, from its corners in UiBatch's order.
+constexpr std::uint32_t QuadCorners[6] = {0, 1, 2, 0, 2, 3};
 
 const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
@@ -143,19 +147,19 @@ const Gles3RenderBackend::SceneProgram& Gles3RenderBackend::ProgramFor(const Dra
 // --- resources ------------------------------------------------------------------------------
 
 void Gles3RenderBackend::OnMeshReleased(std::uint64_t id) {
-    const auto it = _meshes.find(id);
-    if (it == _meshes.end()) return;
-    glDeleteVertexArrays(1, &it->second.vao);
-    glDeleteBuffers(1, &it->second.vertices);
-    glDeleteBuffers(1, &it->second.indices);
-    _meshes.erase(it);
+    const GpuMesh* m = _meshes.Find(id);
+    if (!m) return;
+    glDeleteVertexArrays(1, &m->vao);
+    glDeleteBuffers(1, &m->vertices);
+    glDeleteBuffers(1, &m->indices);
+    _meshes.Erase(id);
 }
 
 void Gles3RenderBackend::OnTextureReleased(std::uint64_t id) {
-    const auto it = _textures.find(id);
-    if (it == _textures.end()) return;
-    glDeleteTextures(1, &it->second.id);
-    _textures.erase(it);
+    const GpuTexture* t = _textures.Find(id);
+    if (!t) return;
+    glDeleteTextures(1, &t->id);
+    _textures.Erase(id);
 }
 
 const Gles3RenderBackend::GpuMesh& Gles3RenderBackend::Upload(const Mesh& mesh) {
@@ -327,6 +331,7 @@ void Gles3RenderBackend::FinishScene() {
 void Gles3RenderBackend::BeginFrame(const FrameSetup& setup) {
     const ForeignAllocations driver;  // a resized window gets new buffers on first use
     _setup = setup;
+    _instances.reserve(setup.itemRoom);
     _counting = {};
     if (_gpuTiming) _gpuTimer->Begin();
     // Sizes beyond what the GPU can hold are drawn at the largest it can, then scaled.
@@ -509,13 +514,21 @@ void Gles3RenderBackend::DrawUi(const UiBatch& batch) {
                  batch.Vertices().data(), GL_STREAM_DRAW);
     if (quads > _uiIndexQuads) {
         _uiIndexQuads = std::max<std::size_t>(quads, _uiIndexQuads * 2);
-        std::vector<std::uint32_t> indices;
-        indices.reserve(_uiIndexQuads * 6);
-        for (std::uint32_t q = 0; q < _uiIndexQuads; ++q)
-            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
+                     static_cast<GLsizeiptr>(_uiIndexQuads * 6 * sizeof(std::uint32_t)), nullptr,
+                     GL_STATIC_DRAW);
+        // In slices from the stack: more quads than ever before then cost no heap allocation.
+        constexpr std::size_t SliceQuads = 256;
+        std::array<std::uint32_t, SliceQuads * 6> slice;
+        for (std::size_t first = 0; first < _uiIndexQuads; first += SliceQuads) {
+            const std::size_t n = std::min(SliceQuads, _uiIndexQuads - first);
+            for (std::size_t q = 0; q < n; ++q)
+                for (std::size_t k = 0; k < 6; ++k)
+                    slice[q * 6 + k] = static_cast<std::uint32_t>((first + q) * 4 + QuadCorners[k]);
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER,
+                            static_cast<GLintptr>(first * 6 * sizeof(std::uint32_t)),
+                            static_cast<GLsizeiptr>(n * 6 * sizeof(std::uint32_t)), slice.data());
+        }
     }
 
     _ui->Use();

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/backends/gles3/GpuCopies.h"
 #include "engine/backends/gles3/GpuTimer.h"
 #include "engine/core/Color.h"
 #include "engine/render/GpuResources.h"
@@ -132,8 +132,8 @@ private:
         GLint screenSize, texture, alphaOnly;
     } _uiUniforms{};
 
-    std::unordered_map<std::uint64_t, GpuMesh> _meshes;
-    std::unordered_map<std::uint64_t, GpuTexture> _textures;
+    GpuCopies<GpuMesh> _meshes{256};
+    GpuCopies<GpuTexture> _textures{64};
     GLuint _instanceBuffer = 0;
     std::vector<Instance> _instances;
     GLuint _uiVao = 0, _uiVertices = 0, _uiIndices = 0;
