@@ -76,10 +76,10 @@ Gles3RenderBackend::Gles3RenderBackend(std::function<void()> swapBuffers)
                           Offset(offsetof(UiVertex, color)));
     glBindVertexArray(0);
 
-    // Coverage, like a glyph atlas page: the driver then needs no variant of the UI program
-    // for untextured quads alone.
-    _white = std::make_unique<Texture>(1, 1, TextureFormat::Alpha8);
-    _white->Pixels()[0] = 255;
+    // Drawn through Upload like any texture, so its sampler state is one the warm-up covers.
+    _white = std::make_unique<Texture>(1, 1, TextureFormat::Rgba8);
+    _white->SetFilter(TextureFilter::Nearest);  // one texel read, not four
+    std::fill(_white->Pixels().begin(), _white->Pixels().end(), std::uint8_t{255});
     _white->MarkChanged();
 
     GpuResources::SetListener(this);
