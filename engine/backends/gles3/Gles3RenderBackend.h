@@ -3,8 +3,10 @@
 // off-screen target that EndFrame scales into the window. With anti-aliasing the camera
 // passes go into a multisampled target first, resolved (glBlitFramebuffer) into the window or
 // the off-screen target before the UI, which needs no multisampling, is drawn over them. Keeps GPU
-// copies of meshes and textures (released when they are). Needs the GL context current on this
-// thread for its whole life; the window system swaps buffers through the function it is given.
+// copies of meshes and textures (released when they are). Its first frame, and the first after
+// its targets change, also draws Gles3WarmUp's pass, so that the driver compiles its shader
+// variants there and not mid-race. Needs the GL context current on this thread for its whole
+// life; the window system swaps buffers through the function it is given.
 #pragma once
 
 #include <GLES3/gl3.h>
