@@ -3,6 +3,7 @@
 // of it is transient (valid during the call it is passed to).
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include <glm/glm.hpp>
@@ -20,6 +21,9 @@ struct FrameSetup {
     glm::ivec2 windowSize{1};  // drawable pixels of the window
     PixelRect pictureRect;     // where the picture lands in the window
     int samples = 1;           // anti-aliasing wanted: samples per pixel (1: none)
+    // Draw items a camera pass may come to hold before the scene's list of mesh renderers
+    // grows again: room for backends' scratch, made at once rather than mid-race.
+    std::size_t itemRoom = 0;
 };
 
 struct DrawItem {

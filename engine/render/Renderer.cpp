@@ -59,6 +59,9 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : _backend(std::move(
     if (g_renderer) throw std::logic_error("a Renderer exists already");
     g_renderer = this;
     DeviceInfo::SetReportedGraphicsDeviceName(_backend->DeviceName());
+    // Room for a busy screen's UI (some hundreds of quads): a screen that shows more than the
+    // ones before it then costs its first frame nothing.
+    if (_backend->DrawsFrames()) _ui.Reserve(1024, 128);
 }
 
 Renderer::~Renderer() {
@@ -87,6 +90,7 @@ void Renderer::Present() {
     setup.pictureRect =
         display ? display->PictureRect() : PixelRect{0, 0, setup.windowSize.x, setup.windowSize.y};
     setup.samples = _samples;
+    setup.itemRoom = MeshRenderer::All().capacity();
 
     const std::uint64_t frames = _stats.frames + 1;
     _stats = {};
@@ -119,6 +123,11 @@ void Renderer::Present() {
 
 void Renderer::DrawCameras() {
     const std::vector<MeshRenderer*>& renderers = MeshRenderer::All();
+    // Room for as many as the list has room for: renderers enabled mid-race (a board shown)
+    // then cost the frames nothing, until the list itself must grow.
+    for (auto* items : {&_opaque, &_transparent, &_sorted}) items->reserve(renderers.capacity());
+    _groups.reserve(renderers.capacity());
+    _worlds.reserve(renderers.capacity());
     _worlds.resize(renderers.size());
     for (std::size_t i = 0; i < renderers.size(); ++i)
         _worlds[i] = renderers[i]->GetTransform().LocalToWorld();

@@ -60,6 +60,11 @@ void UiBatch::Clear() {
     _bounded = false;
 }
 
+void UiBatch::Reserve(std::size_t quads, std::size_t runs) {
+    _vertices.reserve(quads * 4);
+    _runs.reserve(runs);
+}
+
 void UiBatch::Clear(const Rect& visible) {
     Clear();
     _bounded = true;

@@ -63,6 +63,9 @@ public:
     // costs no vertices and splits no runs. Without it every quad is kept.
     void Clear();
     void Clear(const Rect& visible);
+    // Makes room for this many quads and runs up front, so that frames up to them allocate
+    // nothing.
+    void Reserve(std::size_t quads, std::size_t runs);
 
 private:
     void Append(const std::array<UiVertex, 4>& corners, const Texture* texture);

@@ -25,10 +25,13 @@ struct UiDrawers {
 
 void UiPass::Add(UiDrawer& drawer, int order) {
     Remove(drawer);
-    auto& list = World::Current().Part<UiDrawers>().listed;
+    UiDrawers& drawers = World::Current().Part<UiDrawers>();
+    auto& list = drawers.listed;
     const auto at = std::upper_bound(list.begin(), list.end(), order,
                                      [](int o, const Entry& e) { return o < e.order; });
     list.insert(at, {&drawer, order});
+    // Room for the copy a pass walks: a drawer added mid-race then costs the frames nothing.
+    drawers.walked.reserve(list.capacity());
 }
 
 void UiPass::Remove(UiDrawer& drawer) {

@@ -1,6 +1,7 @@
 #include "engine/backends/gles3/Gles3RenderBackend.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "engine/backends/ForeignAllocations.h"
 #include "engine/backends/gles3/GlProgram.h"
 #include "engine/backends/gles3/Gles3Shaders.h"
+#include "engine/backends/gles3/Gles3WarmUp.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
@@ -22,6 +24,9 @@ namespace Engine {
 namespace {
 
 namespace S = Gles3Shaders;
+
+// The two triangles of a UI quad, from its corners in UiBatch's order.
+constexpr std::uint32_t QuadCorners[6] = {0, 1, 2, 0, 2, 3};
 
 const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
@@ -71,12 +76,11 @@ Gles3RenderBackend::Gles3RenderBackend(std::function<void()> swapBuffers)
                           Offset(offsetof(UiVertex, color)));
     glBindVertexArray(0);
 
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &_white);
-    glBindTexture(GL_TEXTURE_2D, _white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Drawn through Upload like any texture, so its sampler state is one the warm-up covers.
+    _white = std::make_unique<Texture>(1, 1, TextureFormat::Rgba8);
+    _white->SetFilter(TextureFilter::Nearest);  // one texel read, not four
+    std::fill(_white->Pixels().begin(), _white->Pixels().end(), std::uint8_t{255});
+    _white->MarkChanged();
 
     GpuResources::SetListener(this);
 }
@@ -93,7 +97,6 @@ Gles3RenderBackend::~Gles3RenderBackend() {
     for (auto& [id, t] : _textures) glDeleteTextures(1, &t.id);
     ReleaseTarget(_multisample);
     ReleaseTarget(_picture);
-    glDeleteTextures(1, &_white);
     glDeleteBuffers(1, &_instanceBuffer);
     glDeleteVertexArrays(1, &_uiVao);
     glDeleteBuffers(1, &_uiVertices);
@@ -144,19 +147,19 @@ const Gles3RenderBackend::SceneProgram& Gles3RenderBackend::ProgramFor(const Dra
 // --- resources ------------------------------------------------------------------------------
 
 void Gles3RenderBackend::OnMeshReleased(std::uint64_t id) {
-    const auto it = _meshes.find(id);
-    if (it == _meshes.end()) return;
-    glDeleteVertexArrays(1, &it->second.vao);
-    glDeleteBuffers(1, &it->second.vertices);
-    glDeleteBuffers(1, &it->second.indices);
-    _meshes.erase(it);
+    const GpuMesh* m = _meshes.Find(id);
+    if (!m) return;
+    glDeleteVertexArrays(1, &m->vao);
+    glDeleteBuffers(1, &m->vertices);
+    glDeleteBuffers(1, &m->indices);
+    _meshes.Erase(id);
 }
 
 void Gles3RenderBackend::OnTextureReleased(std::uint64_t id) {
-    const auto it = _textures.find(id);
-    if (it == _textures.end()) return;
-    glDeleteTextures(1, &it->second.id);
-    _textures.erase(it);
+    const GpuTexture* t = _textures.Find(id);
+    if (!t) return;
+    glDeleteTextures(1, &t->id);
+    _textures.Erase(id);
 }
 
 const Gles3RenderBackend::GpuMesh& Gles3RenderBackend::Upload(const Mesh& mesh) {
@@ -333,6 +336,7 @@ void Gles3RenderBackend::FinishScene() {
 void Gles3RenderBackend::BeginFrame(const FrameSetup& setup) {
     const ForeignAllocations driver;  // a resized window gets new buffers on first use
     _setup = setup;
+    _instances.reserve(setup.itemRoom);
     _counting = {};
     if (_gpuTiming) _gpuTimer->Begin();
     // Sizes beyond what the GPU can hold are drawn at the largest it can, then scaled.
@@ -378,6 +382,25 @@ void Gles3RenderBackend::BeginFrame(const FrameSetup& setup) {
     glDisable(GL_SCISSOR_TEST);
     _background = Color(0.0f, 0.0f, 0.0f, 1.0f);
     _sceneStarted = _sceneFinished = false;
+    if (TargetsInUse() != _warmedFor) WarmUpDriver();
+}
+
+Gles3RenderBackend::Targets Gles3RenderBackend::TargetsInUse() const {
+    return {_samples, _picture.framebuffer != 0, _picture.hasDepth};
+}
+
+// Into the frame's own targets: the driver's variants are for their formats. The frame clears
+// them before it draws, and nothing of the warm-up sets a pixel anyway.
+void Gles3RenderBackend::WarmUpDriver() {
+    {
+        const Gles3WarmUp warmUp(_setup.screenSize);
+        DrawCamera(warmUp.Pass());
+        DrawUi(warmUp.Batch());
+    }                             // its mesh and textures go, and their GPU copies with them
+    _warmedFor = TargetsInUse();  // the first resolve may have moved the picture
+    glBindFramebuffer(GL_FRAMEBUFFER, _picture.framebuffer);
+    _sceneStarted = _sceneFinished = false;
+    _counting = {};
 }
 
 void Gles3RenderBackend::DrawCamera(const CameraPass& pass) {
@@ -496,13 +519,21 @@ void Gles3RenderBackend::DrawUi(const UiBatch& batch) {
                  batch.Vertices().data(), GL_STREAM_DRAW);
     if (quads > _uiIndexQuads) {
         _uiIndexQuads = std::max<std::size_t>(quads, _uiIndexQuads * 2);
-        std::vector<std::uint32_t> indices;
-        indices.reserve(_uiIndexQuads * 6);
-        for (std::uint32_t q = 0; q < _uiIndexQuads; ++q)
-            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
+                     static_cast<GLsizeiptr>(_uiIndexQuads * 6 * sizeof(std::uint32_t)), nullptr,
+                     GL_STATIC_DRAW);
+        // In slices from the stack: more quads than ever before then cost no heap allocation.
+        constexpr std::size_t SliceQuads = 256;
+        std::array<std::uint32_t, SliceQuads * 6> slice;
+        for (std::size_t first = 0; first < _uiIndexQuads; first += SliceQuads) {
+            const std::size_t n = std::min(SliceQuads, _uiIndexQuads - first);
+            for (std::size_t q = 0; q < n; ++q)
+                for (std::size_t k = 0; k < 6; ++k)
+                    slice[q * 6 + k] = static_cast<std::uint32_t>((first + q) * 4 + QuadCorners[k]);
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER,
+                            static_cast<GLintptr>(first * 6 * sizeof(std::uint32_t)),
+                            static_cast<GLsizeiptr>(n * 6 * sizeof(std::uint32_t)), slice.data());
+        }
     }
 
     _ui->Use();
@@ -528,8 +559,9 @@ void Gles3RenderBackend::DrawUi(const UiBatch& batch) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        const bool alphaOnly = run.texture && run.texture->Format() == TextureFormat::Alpha8;
-        glBindTexture(GL_TEXTURE_2D, run.texture ? Upload(*run.texture) : _white);
+        const Texture& texture = run.texture ? *run.texture : *_white;
+        const bool alphaOnly = texture.Format() == TextureFormat::Alpha8;
+        glBindTexture(GL_TEXTURE_2D, Upload(texture));
         glUniform1i(_uiUniforms.alphaOnly, alphaOnly ? 1 : 0);
         const ForeignAllocations driver;
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,

@@ -3,8 +3,10 @@
 // off-screen target that EndFrame scales into the window. With anti-aliasing the camera
 // passes go into a multisampled target first, resolved (glBlitFramebuffer) into the window or
 // the off-screen target before the UI, which needs no multisampling, is drawn over them. Keeps GPU
-// copies of meshes and textures (released when they are). Needs the GL context current on this
-// thread for its whole life; the window system swaps buffers through the function it is given.
+// copies of meshes and textures (released when they are). Its first frame, and the first after
+// its targets change, also draws Gles3WarmUp's pass, so that the driver compiles its shader
+// variants there and not mid-race. Needs the GL context current on this thread for its whole
+// life; the window system swaps buffers through the function it is given.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -12,9 +14,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/backends/gles3/GpuCopies.h"
 #include "engine/backends/gles3/GpuTimer.h"
 #include "engine/core/Color.h"
 #include "engine/render/GpuResources.h"
@@ -101,6 +103,15 @@ private:
     // background alone); once a frame.
     void FinishScene();
     void DrawItems(std::span<const DrawItem> items, std::size_t firstInstance);
+    // What the driver's variants depend on beyond the programs and their state.
+    struct Targets {
+        int samples = 0;
+        bool picture = false, pictureDepth = false;
+        bool operator==(const Targets&) const = default;
+    };
+    Targets TargetsInUse() const;
+    // Draws Gles3WarmUp's pass and batch into the frame begun, leaving it as it was.
+    void WarmUpDriver();
     // Logs the first error of the run: a broken frame repeats every frame.
     void ReportGlError(GLenum error);
 
@@ -123,13 +134,13 @@ private:
         GLint screenSize, texture, alphaOnly;
     } _uiUniforms{};
 
-    std::unordered_map<std::uint64_t, GpuMesh> _meshes;
-    std::unordered_map<std::uint64_t, GpuTexture> _textures;
+    GpuCopies<GpuMesh> _meshes{256};
+    GpuCopies<GpuTexture> _textures{64};
     GLuint _instanceBuffer = 0;
     std::vector<Instance> _instances;
     GLuint _uiVao = 0, _uiVertices = 0, _uiIndices = 0;
-    std::size_t _uiIndexQuads = 0;  // quads the index buffer covers
-    GLuint _white = 0;              // for untextured quads
+    std::size_t _uiIndexQuads = 0;    // quads the index buffer covers
+    std::unique_ptr<Texture> _white;  // for untextured quads
 
     FrameSetup _setup;
     glm::ivec2 _drawSize{1};  // the screen size, or less where the GPU cannot hold it
@@ -151,6 +162,7 @@ private:
     int _limitWanted = 0;              // the samples wanted that _samplesLimit is for
     GLint _maxTargetSize = 4096;
     bool _reportedGlError = false;
+    Targets _warmedFor;  // none at first (no frame has 0 samples)
     std::unique_ptr<GpuTimer> _gpuTimer;
     bool _gpuTiming = false;
     BackendFigures _figures;   // of the last frame ended

@@ -406,3 +406,43 @@ TEST_F(Windowed, UnwritableScreenshotFailsTheRun) {
 }
 
 }  // namespace
+
+// The first frame also draws the driver's warm-up: it must leave no pixel, no figure, no GPU
+// copy and no drawing state behind, with anti-aliasing and without.
+class WindowedWarmUp : public Windowed, public testing::WithParamInterface<SamplesCase> {};
+
+TEST_P(WindowedWarmUp, TheFirstFrameLooksAndCountsAsTheNext) {
+    TR_REQUIRE_XVFB();
+    Open({240, 240});
+    shell->GetRenderer().SetAntiAliasing(GetParam().wanted);
+    MakeCamera();
+    Make("Light").AddComponent<Light>();
+    Put(PrimitiveType::Sphere, {-1, 0, 6}, {Byte(255, 128, 0), Shading::Flat, true});
+    Put(PrimitiveType::Box, {1, 0, 6}, {Byte(0, 255, 0), Shading::Smooth, false});
+    Put(PrimitiveType::Quad, {0, 0, 4}, {Byte(255, 255, 255, 128), Shading::Smooth, false});
+    Texture coverage(2, 1, TextureFormat::Alpha8);
+    coverage.Pixels()[0] = 255;
+    coverage.MarkChanged();
+    QuadDrawer ui;
+    ui.draw = [&](UiBatch& b) {
+        b.AddRect({10, 10, 40, 20}, Byte(255, 255, 0, 160));
+        b.AddRect({60, 10, 40, 20}, Byte(255, 0, 255), &coverage);
+    };
+    UiPass::Add(ui);
+    auto& backend = dynamic_cast<Gles3RenderBackend&>(shell->GetRenderer().Backend());
+
+    const Image first = Capture();
+    const Renderer::FrameStats firstStats = shell->GetRenderer().LastFrame();
+    EXPECT_EQ(backend.MeshCount(), 3u);     // the sphere, the box and the quad
+    EXPECT_EQ(backend.TextureCount(), 2u);  // the coverage and the backend's white
+    const Image second = Capture();
+    UiPass::Remove(ui);
+
+    EXPECT_EQ(first.pixels, second.pixels);
+    EXPECT_EQ(firstStats.drawCalls, shell->GetRenderer().LastFrame().drawCalls);
+    EXPECT_EQ(firstStats.triangles, shell->GetRenderer().LastFrame().triangles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, WindowedWarmUp,
+                         testing::Values(SamplesCase{"None", 1}, SamplesCase{"Four", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
