@@ -34,6 +34,27 @@
 #include "src/tools/SceneWatcher.h"
 #endif
 
+namespace {
+
+// What the frames use, torn down in the reverse order. The browser's loop never comes back to
+// main, and leaving main's stack there runs the destructors of what is on it (native wasm
+// exceptions unwind it), so in the browser this is made on the heap and kept.
+struct Session {
+    Engine::World world;
+    Engine::FrameLoop loop{world};
+    std::unique_ptr<Engine::Shell> shell;
+    std::optional<Engine::EngineModules> modules;
+    std::unique_ptr<Game::PlayTools> tools;
+#ifdef __EMSCRIPTEN__
+    std::optional<Game::BrowserRaceReport> report;
+#else
+    std::unique_ptr<Game::SceneWatcher> watcher;
+#endif
+    std::optional<RunStats> stats;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using Game::ExitStatus;
     const Game::ParsedCommandLine parsed = Game::ParseCommandLine(argc, argv);
@@ -67,17 +88,19 @@ int main(int argc, char** argv) {
     Engine::RegisterEngineTypes();
     Game::RegisterGameTypes();
 
-    Engine::World world;
-    Engine::FrameLoop loop(world);
-    world.RunBeforeFirstSceneLoad();  // the game switches logging off here, before any window
+#ifdef __EMSCRIPTEN__
+    Session& s = *new Session;  // kept: the browser's loop outlives main
+#else
+    Session s;
+#endif
+    s.world.RunBeforeFirstSceneLoad();  // the game switches logging off here, before any window
     // The shell comes before the scene, so that the scene's components see the screen.
-    std::unique_ptr<Engine::Shell> shell;
     try {
-        shell = Engine::Shell::Create({.headless = o.headless,
-                                       .size = o.size,
-                                       .title = "Tangle Race",
-                                       .offscreenAllowed = !o.screenshot.empty()},
-                                      loop);
+        s.shell = Engine::Shell::Create({.headless = o.headless,
+                                         .size = o.size,
+                                         .title = "Tangle Race",
+                                         .offscreenAllowed = !o.screenshot.empty()},
+                                        s.loop);
     } catch (const Engine::NoDisplayError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return static_cast<int>(ExitStatus::NoDisplay);
@@ -85,39 +108,36 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open the window: %s\n", e.what());
         return static_cast<int>(ExitStatus::NoWindow);
     }
-    Engine::EngineModules modules(
-        world, loop,
+    s.modules.emplace(
+        s.world, s.loop,
         o.headless ? Engine::CreateNullAudioOutput() : Engine::Platform::CreateDeviceAudioOutput());
-    if (!o.headless && modules.audio.Output().Name() == "null")
+    if (!o.headless && s.modules->audio.Output().Name() == "null")
         std::fprintf(stderr, "no sound device: the game plays silently\n");
-    std::unique_ptr<Game::PlayTools> tools;
     try {
-        tools = std::make_unique<Game::PlayTools>(o.play, loop, o.seed);
+        s.tools = std::make_unique<Game::PlayTools>(o.play, s.loop, o.seed);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return static_cast<int>(ExitStatus::BadCommandLine);
     }
 #ifdef __EMSCRIPTEN__
-    Game::BrowserRaceReport report(
-        [](const std::string& json) { Engine::WebPage::Publish("race", json, true); });
-    loop.AddSystem(report);  // lives as long as main: the browser's loop never returns here
+    s.report.emplace([](const std::string& json) { Engine::WebPage::Publish("race", json, true); });
+    s.loop.AddSystem(*s.report);
 #else
-    if (o.check) return Game::RunContentCheck(world, loop, o.checkScenes);
+    if (o.check) return Game::RunContentCheck(s.world, s.loop, o.checkScenes);
 #endif
     try {
-        Engine::SceneLoader::Load(world, Engine::Content::PathOf(o.scene));
+        Engine::SceneLoader::Load(s.world, Engine::Content::PathOf(o.scene));
     } catch (const Engine::SceneLoadError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return static_cast<int>(ExitStatus::BadScene);
     }
 
 #ifndef __EMSCRIPTEN__
-    const std::unique_ptr<Game::SceneWatcher> watcher = Game::WatchScene(o, world, loop);
+    s.watcher = Game::WatchScene(o, s.world, s.loop);
 #endif
-    std::optional<RunStats> stats;
-    if (o.stats) stats.emplace(loop, *o.stats);
-    const int status = shell->Run({.frames = o.frames, .screenshot = o.screenshot});
-    if (const std::optional<std::string> failure = tools->Finish()) {
+    if (o.stats) s.stats.emplace(s.loop, *o.stats);
+    const int status = s.shell->Run({.frames = o.frames, .screenshot = o.screenshot});
+    if (const std::optional<std::string> failure = s.tools->Finish()) {
         std::fprintf(stderr, "%s\n", failure->c_str());
         return static_cast<int>(ExitStatus::BadCommandLine);
     }
