@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClipSamples.h"
 #include "engine/audio/AudioStream.h"
 
 namespace Engine {
@@ -72,10 +73,13 @@ private:
         int sampleRate = 0;
         int channels = 0;
         std::size_t frames = 0;
-        std::vector<std::int16_t> samples;  // held clips
+        std::span<const std::int16_t> samples;  // held clips: in one of the two below
+        std::vector<std::int16_t> made;         // made in memory, or a file's decoded samples
+        AudioClipSamples read;                  // a file's samples as they are stored
     };
     AudioClip(std::string name, Kind kind, std::filesystem::path file);
     const Data& Loaded() const;
+    void LoadWav() const;  // within _once
 
     std::string _name;
     Kind _kind;
