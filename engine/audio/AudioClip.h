@@ -3,10 +3,12 @@
 // anything still plays or names it. Scene fields of type AudioClipRef need AudioClipField.h.
 //
 // A clip made from a file reads it when first needed: a WAV file's samples at the first use
-// of any of the clip's figures (then held), an Ogg Vorbis file's headers only, since such a
-// clip is streamed (OpenStream) and never held whole. A broken file is reported then, by the
-// call that meets it (WavError naming the file), and again at each later use, without the
-// file being read again: a clip that failed keeps its failure.
+// of any of the clip's figures (then held; 16-bit PCM is read as stored, into pages of the
+// clip's own rather than the heap, as a first play mid-race allocates nothing), an Ogg
+// Vorbis file's headers only, since such a clip is streamed (OpenStream) and never held
+// whole. A broken file is reported then, by the call that meets it (WavError naming the
+// file), and again at each later use, without the file being read again: a clip that failed
+// keeps its failure.
 #pragma once
 
 #include <cstdint>
