@@ -66,6 +66,12 @@ void BM_FirstUseOfHeldClips(benchmark::State& state) {
     state.counters["sample_bytes"] = double(bytes);
 }
 
+// Once first, as in a fresh process: a loop of first uses finds the memory of the last one's
+// freed clips warm (and the heap reuses it), which a race's first play does not.
+BENCHMARK(BM_FirstUseOfHeldClips)
+    ->Name("BM_FirstUseOfHeldClips/once")
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadAllClips)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstUseOfHeldClips)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadAllClipsIntoOpenAl)->Unit(benchmark::kMillisecond);
