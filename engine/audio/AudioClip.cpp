@@ -45,7 +45,11 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels,
     if (samples.size() < std::size_t(channels))
         throw std::invalid_argument("audio clip " + _name + ": no samples");
     samples.resize(samples.size() - samples.size() % std::size_t(channels));
-    _data = {sampleRate, channels, samples.size() / std::size_t(channels), std::move(samples)};
+    _data.sampleRate = sampleRate;
+    _data.channels = channels;
+    _data.frames = samples.size() / std::size_t(channels);
+    _data.made = std::move(samples);
+    _data.samples = _data.made;
 }
 
 AudioClip::AudioClip(std::string name, Kind kind, std::filesystem::path file)
@@ -62,11 +66,11 @@ const AudioClip::Data& AudioClip::Loaded() const {
         try {
             if (_kind == Kind::Ogg) {
                 const OggFormat f = ReadOggFormat(_file);
-                _data = {f.sampleRate, f.channels, f.frames, {}};
+                _data.sampleRate = f.sampleRate;
+                _data.channels = f.channels;
+                _data.frames = f.frames;
             } else {
-                WavData wav = ReadWav(_file);
-                const std::size_t frames = wav.samples.size() / std::size_t(wav.channels);
-                _data = {wav.sampleRate, wav.channels, frames, std::move(wav.samples)};
+                LoadWav();
             }
         } catch (const WavError& e) {
             _loadFailure = e.what();
@@ -77,6 +81,26 @@ const AudioClip::Data& AudioClip::Loaded() const {
     // Written only within the call above, which every caller has passed: no lock needed.
     if (!_loadFailure.empty()) throw WavError(_loadFailure);
     return _data;
+}
+
+void AudioClip::LoadWav() const {
+    const WavFileReader reader(_file);
+    if (reader.IsRaw()) {
+        // Straight from the file into pages of the clip's own: no heap, no copy of the file.
+        AudioClipSamples read(reader.SampleCount());
+        reader.ReadRaw(read.Span());
+        _data.read = std::move(read);
+        _data.samples = _data.read.Span();
+        _data.sampleRate = reader.SampleRate();
+        _data.channels = reader.Channels();
+    } else {
+        WavData wav = ReadWav(_file);  // other encodings are converted
+        _data.made = std::move(wav.samples);
+        _data.samples = _data.made;
+        _data.sampleRate = wav.sampleRate;
+        _data.channels = wav.channels;
+    }
+    _data.frames = _data.samples.size() / std::size_t(_data.channels);
 }
 
 std::string AudioClip::Failure() const {

@@ -3,10 +3,12 @@
 // anything still plays or names it. Scene fields of type AudioClipRef need AudioClipField.h.
 //
 // A clip made from a file reads it when first needed: a WAV file's samples at the first use
-// of any of the clip's figures (then held), an Ogg Vorbis file's headers only, since such a
-// clip is streamed (OpenStream) and never held whole. A broken file is reported then, by the
-// call that meets it (WavError naming the file), and again at each later use, without the
-// file being read again: a clip that failed keeps its failure.
+// of any of the clip's figures (then held; 16-bit PCM is read as stored, into pages of the
+// clip's own rather than the heap, as a first play mid-race allocates nothing), an Ogg
+// Vorbis file's headers only, since such a clip is streamed (OpenStream) and never held
+// whole. A broken file is reported then, by the call that meets it (WavError naming the
+// file), and again at each later use, without the file being read again: a clip that failed
+// keeps its failure.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClipSamples.h"
 #include "engine/audio/AudioStream.h"
 
 namespace Engine {
@@ -72,10 +75,13 @@ private:
         int sampleRate = 0;
         int channels = 0;
         std::size_t frames = 0;
-        std::vector<std::int16_t> samples;  // held clips
+        std::span<const std::int16_t> samples;  // held clips: in one of the two below
+        std::vector<std::int16_t> made;         // made in memory, or a file's decoded samples
+        AudioClipSamples read;                  // a file's samples as they are stored
     };
     AudioClip(std::string name, Kind kind, std::filesystem::path file);
     const Data& Loaded() const;
+    void LoadWav() const;  // within _once
 
     std::string _name;
     Kind _kind;

@@ -1,6 +1,10 @@
 #include "engine/audio/WavFile.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -100,6 +104,64 @@ std::int16_t DecodeSample(const std::uint8_t* p, const Format& f) {
     }
 }
 
+// Where a file's samples are, from its header chunks; `read(at, n, out)` copies n bytes at
+// offset `at` of the file's `size` (all within it).
+struct Layout {
+    Format format;
+    std::size_t dataAt = 0;
+    std::size_t frames = 0;
+};
+
+template <class Read>
+Layout ScanChunks(std::size_t size, const Read& read, const std::string& label) {
+    std::uint8_t head[12];
+    if (size >= 12) read(0, 12, head);
+    if (size < 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+        throw WavError(label + ": not a RIFF/WAVE file");
+
+    Layout layout;
+    bool haveFormat = false;
+    bool haveData = false;
+    std::uint32_t dataSize = 0;
+    std::size_t at = 12;
+    while (at + 8 <= size) {
+        std::uint8_t chunk[8];
+        read(at, 8, chunk);
+        const std::uint32_t chunkSize = U32(chunk + 4);
+        const std::size_t available = size - at - 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (chunkSize > available) throw WavError(label + ": format chunk is cut short");
+            std::uint8_t fields[40] = {};  // all ReadFormat looks at
+            read(at + 8, std::min<std::size_t>(chunkSize, sizeof fields), fields);
+            layout.format = ReadFormat(fields, chunkSize, label);
+            haveFormat = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (chunkSize > available)
+                throw WavError(label + ": data chunk is cut short (" + std::to_string(available) +
+                               " of " + std::to_string(chunkSize) + " bytes)");
+            layout.dataAt = at + 8;
+            dataSize = chunkSize;
+            haveData = true;
+            if (haveFormat) break;
+        }
+        if (chunkSize > available) break;       // a trailing chunk we do not need
+        at += 8 + chunkSize + (chunkSize & 1);  // chunks are padded to even sizes
+    }
+    if (!haveFormat) throw WavError(label + ": no format chunk");
+    if (!haveData) throw WavError(label + ": no data chunk");
+    layout.frames = dataSize / std::size_t(layout.format.blockAlign);
+    if (layout.frames == 0) throw WavError(label + ": no samples");
+    return layout;
+}
+
+FileDescriptor OpenSound(const std::filesystem::path& file, std::uintmax_t& size) {
+    try {
+        return OpenContentFile(file, Limits::SoundFileBytes, "sound files", size);
+    } catch (const ContentFileError& e) {
+        throw WavError(e.what());  // "FILE: not found", "FILE: cannot be opened (...)", ...
+    }
+}
+
 }  // namespace
 
 void CheckSampleRate(long long rate, const std::string& label) {
@@ -110,44 +172,18 @@ void CheckSampleRate(long long rate, const std::string& label) {
 }
 
 WavData ParseWav(std::span<const std::uint8_t> bytes, const std::string& label) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-        throw WavError(label + ": not a RIFF/WAVE file");
-
-    Format format;
-    bool haveFormat = false;
-    const std::uint8_t* data = nullptr;
-    std::uint32_t dataSize = 0;
-    std::size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        const std::uint8_t* chunk = bytes.data() + at;
-        const std::uint32_t size = U32(chunk + 4);
-        const std::size_t available = bytes.size() - at - 8;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (size > available) throw WavError(label + ": format chunk is cut short");
-            format = ReadFormat(chunk + 8, size, label);
-            haveFormat = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (size > available)
-                throw WavError(label + ": data chunk is cut short (" + std::to_string(available) +
-                               " of " + std::to_string(size) + " bytes)");
-            data = chunk + 8;
-            dataSize = size;
-            if (haveFormat) break;
-        }
-        if (size > available) break;  // a trailing chunk we do not need
-        at += 8 + size + (size & 1);  // chunks are padded to even sizes
-    }
-    if (!haveFormat) throw WavError(label + ": no format chunk");
-    if (!data) throw WavError(label + ": no data chunk");
+    const auto read = [&](std::size_t at, std::size_t n, std::uint8_t* out) {
+        std::memcpy(out, bytes.data() + at, n);
+    };
+    const Layout layout = ScanChunks(bytes.size(), read, label);
+    const Format& format = layout.format;
+    const std::uint8_t* data = bytes.data() + layout.dataAt;
 
     WavData out;
     out.sampleRate = format.sampleRate;
     out.channels = format.channels;
-    const std::size_t frames = dataSize / std::size_t(format.blockAlign);
-    if (frames == 0) throw WavError(label + ": no samples");
     const int bytesPerSample = format.bits / 8;
-    out.samples.resize(frames * std::size_t(format.channels));
+    out.samples.resize(layout.frames * std::size_t(format.channels));
     if (format.encoding == FormatPcm && format.bits == 16) {
         // The common case, kept to a loop the compiler can vectorise.
         for (std::size_t i = 0; i < out.samples.size(); ++i)
@@ -157,6 +193,38 @@ WavData ParseWav(std::span<const std::uint8_t> bytes, const std::string& label) 
             out.samples[i] = DecodeSample(data + i * std::size_t(bytesPerSample), format);
     }
     return out;
+}
+
+WavFileReader::WavFileReader(const std::filesystem::path& file)
+    : _file(&file), _fd(OpenSound(file, _size)) {
+    const auto read = [&](std::size_t at, std::size_t n, std::uint8_t* out) { ReadAt(at, n, out); };
+    // native() is the label ReadWav's file.string() makes, without building a string.
+    const Layout layout = ScanChunks(static_cast<std::size_t>(_size), read, file.native());
+    _sampleRate = layout.format.sampleRate;
+    _channels = layout.format.channels;
+    _samples = layout.frames * std::size_t(layout.format.channels);
+    _dataAt = layout.dataAt;
+    _raw = std::endian::native == std::endian::little && layout.format.encoding == FormatPcm &&
+           layout.format.bits == 16;
+}
+
+void WavFileReader::ReadRaw(std::span<std::int16_t> out) const {
+    if (!_raw || out.size() != _samples)
+        throw std::logic_error("WavFileReader::ReadRaw: not raw samples, or not all of them");
+    ReadAt(_dataAt, out.size_bytes(), reinterpret_cast<std::uint8_t*>(out.data()));
+}
+
+void WavFileReader::ReadAt(std::size_t at, std::size_t n, std::uint8_t* out) const {
+    for (std::size_t done = 0; done < n;) {
+        const ssize_t got = ::pread(_fd.Get(), out + done, n - done, off_t(at + done));
+        if (got < 0 && errno == EINTR) continue;
+        // The file changed since it was opened: it is read, never mapped, so that is an error
+        // here and cannot fault a later read of the samples.
+        if (got < 0)
+            throw WavError(_file->native() + ": cannot be read (" + std::strerror(errno) + ")");
+        if (got == 0) throw WavError(_file->native() + ": cut short while being read");
+        done += static_cast<std::size_t>(got);
+    }
 }
 
 WavData ReadWav(const std::filesystem::path& file) {

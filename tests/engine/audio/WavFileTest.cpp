@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "AudioTestSupport.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -107,6 +108,16 @@ TEST_P(WavDecodeTest, EveryEncodingBecomesTheSame16BitSamples) {
     EXPECT_EQ(wav.sampleRate, 8000);
     EXPECT_EQ(wav.channels, c.channels);
     EXPECT_EQ(wav.samples, c.expected);
+
+    // A clip of the same file, read at its first use: 16-bit PCM as stored, the rest converted.
+    TestSupport::TempFolder folder;
+    const std::filesystem::path file = folder.path / "decode.wav";
+    TestSupport::WriteBytes(file, std::string(c.file.begin(), c.file.end()));
+    const Engine::AudioClipRef clip = Engine::AudioClip::FromFile("decode", file);
+    EXPECT_EQ(clip->SampleRate(), 8000);
+    EXPECT_EQ(clip->Channels(), c.channels);
+    const auto samples = clip->Samples();
+    EXPECT_EQ(std::vector<std::int16_t>(samples.begin(), samples.end()), c.expected);
 }
 
 // Full scale, half scale negative, zero in each encoding.
@@ -169,6 +180,26 @@ TEST_P(BrokenWavTest, IsRefusedWithTheFileAndTheReason) {
         EXPECT_NE(std::string(e.what()).find("sounds/broken.wav"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
     }
+
+    // A clip of the file says the same, at its first use and again at the next.
+    TestSupport::TempFolder folder;
+    const std::filesystem::path file = folder.path / "broken.wav";
+    TestSupport::WriteBytes(file, std::string(c.bytes.begin(), c.bytes.end()));
+    std::string expected;
+    try {
+        Engine::ParseWav(c.bytes, file.string());
+    } catch (const WavError& e) {
+        expected = e.what();
+    }
+    const Engine::AudioClipRef clip = Engine::AudioClip::FromFile("broken", file);
+    for (int use = 0; use < 2; ++use) {
+        try {
+            clip->Load();
+            FAIL() << "no error";
+        } catch (const WavError& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+    }
 }
 
 Bytes WithoutChunk(Bytes b, const char* tag) {
@@ -224,6 +255,36 @@ TEST(WavFileTest, WhatIsWrittenReadsBackAndAMissingFileIsNamed) {
     } catch (const WavError& e) {
         EXPECT_NE(std::string(e.what()).find("missing.wav: not found"), std::string::npos);
     }
+}
+
+TEST(WavFileTest, AFileChangedUnderItsReaderIsAnErrorAndCannotHurtAReadClip) {
+    TestSupport::TempFolder folder;
+    const std::filesystem::path file = folder.path / "a.wav";
+    WavData written{8000, 1, std::vector<std::int16_t>(8000)};  // a few pages
+    for (std::size_t i = 0; i < written.samples.size(); ++i)
+        written.samples[i] = std::int16_t(i * 7);
+
+    // Cut short between the header and the samples.
+    Engine::WriteWav(file, written);
+    const Engine::WavFileReader reader(file);
+    ASSERT_TRUE(reader.IsRaw());
+    std::filesystem::resize_file(file, 100);
+    std::vector<std::int16_t> out(reader.SampleCount());
+    try {
+        reader.ReadRaw(out);
+        FAIL() << "no error";
+    } catch (const WavError& e) {
+        EXPECT_EQ(std::string(e.what()), file.string() + ": cut short while being read");
+    }
+
+    // Cut and rewritten after a clip read it: the clip keeps what it read.
+    Engine::WriteWav(file, written);
+    const Engine::AudioClipRef clip = Engine::AudioClip::FromFile("a", file);
+    clip->Load();
+    std::filesystem::resize_file(file, 0);
+    Engine::WriteWav(file, {8000, 1, {1, 2, 3}});
+    const auto samples = clip->Samples();
+    EXPECT_EQ(std::vector<std::int16_t>(samples.begin(), samples.end()), written.samples);
 }
 
 }  // namespace
