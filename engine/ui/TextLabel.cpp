@@ -14,6 +14,7 @@ namespace Engine {
 namespace {
 // The current world's labels that changed since the last step 10.
 struct ChangedLabels {
+    ChangedLabels() { handles.reserve(64); }  // room for a screen shown at once
     std::vector<Handle> handles;
 };
 // The characters of the text being laid out: only the layout reads them, so one list serves
@@ -47,7 +48,7 @@ void TextLabel::Register(TypeRegistry& registry) {
 // text changes: room for a short text's layout is made now rather than then.
 TextLabel::TextLabel() {
     _layout.quads.reserve(16);
-    _styles.reserve(2);
+    _styles.reserve(4);  // a bold heading with a coloured word takes three
 }
 
 // --- settings -------------------------------------------------------------------------------

@@ -69,6 +69,11 @@ public:
 
 protected:
     void Awake() override { MarkDirty(); }
+    // Out of date while inactive: laid out in step 10 rather than first when drawn, as every
+    // label shown is, headless too (the build cooks the glyphs a headless race lays out).
+    void OnEnable() override {
+        if (_dirty) MarkDirty();
+    }
 
 private:
     FontFace* Face();

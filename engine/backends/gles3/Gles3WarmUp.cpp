@@ -10,9 +10,10 @@ namespace {
 // one array it uses 24 times.
 constexpr int Rounds = 3;
 
-// Sides of the textures: drivers sample a texture whose sides are powers of two (glyph pages)
-// with other code than one whose sides are not (most pictures).
-constexpr int TextureSides[] = {1, 3};
+// Sides of the textures: drivers sample a texture whose sides are powers of two with other
+// code than one whose sides are not, and tell width and height apart (a cooked glyph page may
+// be 1024 wide and of any height).
+constexpr glm::ivec2 TextureSides[] = {{1, 1}, {3, 3}, {1, 3}, {3, 1}};
 
 }  // namespace
 
@@ -45,8 +46,8 @@ Gles3WarmUp::Gles3WarmUp(glm::ivec2 screenSize) : _mesh({Vertex{}, Vertex{}, Ver
     quads(nullptr);
     for (const TextureFormat format : {TextureFormat::Rgba8, TextureFormat::Alpha8})
         for (const TextureFilter filter : {TextureFilter::Linear, TextureFilter::Nearest})
-            for (const int side : TextureSides) {
-                _textures.push_back(std::make_unique<Texture>(side, side, format));
+            for (const glm::ivec2 side : TextureSides) {
+                _textures.push_back(std::make_unique<Texture>(side.x, side.y, format));
                 _textures.back()->SetFilter(filter);
                 quads(_textures.back().get());
             }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/io/Content.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLabel.h"
+#include "support/TempFolder.h"
 #include "support/UiFixture.h"
 
 using namespace Engine;
@@ -161,6 +163,35 @@ TEST_F(TextLabelTest, GlyphsAreBakedAtTheSizeTheyShowOnScreen) {
     const GlyphQuad& quad = label.Layout().quads.at(0);
     // The atlas page holds the glyph at 48 pixels: its picture is 1.5 times its size in UI units.
     EXPECT_NEAR(quad.texels.height / quad.rect.height, 1.5f, 0.01f);
+}
+
+// Nothing draws headless, so a label whose text changed while it was hidden is laid out in
+// step 10 of the frame it is shown: a headless run's atlases then hold every glyph it shows,
+// which is what the build cooks.
+TEST_F(TextLabelTest, ALabelChangedWhileHiddenIsLaidOutOnceShownWithoutBeingDrawn) {
+    FontFace& face = Fonts::Get(Fonts::Default);
+    TestSupport::TempFolder folder{"tr-label-cook"};
+    face.ReadCookedGlyphs(folder / "none.cooked");  // every glyph rasterised by this run
+    struct Restore {
+        FontFace& face;
+        ~Restore() { face.ReadCookedGlyphs(Content::PathOf(CookedGlyphs::ContentName)); }
+    } restore{face};
+    Display display({1080, 1920});  // the canvas scales by 1.5: 118 shows at 177 pixels
+    TextLabel& label = MakeLabel({400, 300}, "");
+    label.SetFontSize(118);
+    Frame();
+    label.Owner().SetActive(false);
+    label.SetText("Q");
+    Frame();
+    label.Owner().SetActive(true);
+    Frame();
+
+    const std::filesystem::path written = folder / "written.cooked";
+    Fonts::WriteCookedGlyphs(written);
+    FontFace next(face.File());
+    next.ReadCookedGlyphs(written);
+    ASSERT_NE(next.Cooked(), nullptr);
+    EXPECT_NE(next.Cooked()->Find(177, face.GlyphIndex(U'Q')), nullptr);
 }
 
 TEST_F(TextLabelTest, AnUnknownFontIsAnErrorNamingIt) {
