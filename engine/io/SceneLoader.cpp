@@ -372,6 +372,8 @@ private:
         _resolveRoot = nullptr;
         for (const PendingFields& p : _pending) {
             const TypeInfo* info = p.info;
+            for (const TypeInfo* t = info; t; t = t->base)
+                if (t->fieldsSet) t->fieldsSet(*p.component);
             if (!info || !info->check) continue;
             if (const std::string problem = info->check(*p.component); !problem.empty())
                 Log::Warning("{}: object '{}', component {}: {}", Printable(p.origin.file),

@@ -70,6 +70,9 @@ public:
     // component useless although each field is fine on its own (empty when nothing does).
     // The loader reports it, naming the file and the object, and loads the scene as it is.
     std::function<std::string(const Component&)> check;
+    // Also run once the fields are set, before any hook of the component: room it can size
+    // from its fields is made with the scene, not when the component is first used mid-race.
+    std::function<void(Component&)> fieldsSet;
 };
 
 }  // namespace Engine

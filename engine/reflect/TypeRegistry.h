@@ -145,6 +145,13 @@ public:
         return *this;
     }
 
+    // Runs once the scene has set the component's fields (TypeInfo::fieldsSet), for derived
+    // types too: a place to make room sized by the fields.
+    TypeBuilder& FieldsSet(void (*fieldsSet)(T&)) {
+        _info.fieldsSet = [fieldsSet](Component& c) { fieldsSet(static_cast<T&>(c)); };
+        return *this;
+    }
+
     // An operation callable by name (delayed calls, UI event listeners).
     template <class C>
     TypeBuilder& Operation(std::string name, void (C::*fn)()) {

@@ -41,7 +41,8 @@ void TextLabel::Register(TypeRegistry& registry) {
         .Field("horizontalOverflow", &TextLabel::_horizontalOverflow)
         .Field("verticalOverflow", &TextLabel::_verticalOverflow)
         .Field("lineSpacing", &TextLabel::_lineSpacing)
-        .Field("richText", &TextLabel::_richText);
+        .Field("richText", &TextLabel::_richText)
+        .FieldsSet([](TextLabel& label) { label.MakeLayoutRoom(); });
 }
 
 // Labels are made with the scene and often first laid out mid-race, when one is shown or its
@@ -155,7 +156,7 @@ void TextLabel::Refresh(float pixelScale, const Rect& area) {
         return;
     }
     // A quad per character at most, made room for at once rather than grown step by step.
-    if (_layout.quads.capacity() < _text.size()) _layout.quads.reserve(_text.size());
+    MakeLayoutRoom();
     std::vector<StyledChar>& chars = Characters();
     ParseRichText(_text, _richText, _fontStyle == FontStyle::Bold, chars, _styles);
     FontFace* bold = nullptr;

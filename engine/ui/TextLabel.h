@@ -77,6 +77,11 @@ protected:
 
 private:
     FontFace* Face();
+    // Room for a quad per byte of the text: made as the scene sets the text, so that a label
+    // first shown mid-race lays out without growing its list.
+    void MakeLayoutRoom() {
+        if (_layout.quads.capacity() < _text.size()) _layout.quads.reserve(_text.size());
+    }
 
     std::string _text;
     FontRef _font;

@@ -22,6 +22,9 @@ public:
     Link<Holder> other;
     std::vector<Link<SceneObject>> list;
     bool awake = false;
+    // What the loader's fields-set hook saw: the fields read, no hook run yet.
+    std::string labelWhenSet = "not run";
+    bool awakeWhenSet = true;
 
 protected:
     void Awake() override { awake = true; }
@@ -42,7 +45,11 @@ protected:
             .Field("numbers", &Holder::numbers)
             .Field("target", &Holder::target)
             .Field("other", &Holder::other)
-            .Field("list", &Holder::list);
+            .Field("list", &Holder::list)
+            .FieldsSet([](Holder& h) {
+                h.labelWhenSet = h.label;
+                h.awakeWhenSet = h.awake;
+            });
     }
     void SetUp() override { Content::SetRoot(TR_FIXTURES_DIR "/content"); }
 };
@@ -66,6 +73,8 @@ TEST_F(SceneLoaderTest, ASmallSceneWithTemplatesOverridesAndLinks) {
     EXPECT_EQ(h->offset, glm::vec3(1, 2, 3));
     EXPECT_NEAR(h->tint.g, 128.0f / 255.0f, 1e-6f);
     EXPECT_EQ(h->numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(h->labelWhenSet, "main") << "the hook runs once the fields are set";
+    EXPECT_FALSE(h->awakeWhenSet) << "and before the component's hooks";
 
     SceneObject* head2 = scene.Find("Runners/Runner2/Body/Head");
     ASSERT_NE(head2, nullptr);
