@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <optional>
 
 #include "engine/io/Content.h"
 #include "engine/io/ContentFile.h"
@@ -47,18 +48,53 @@ std::string ReadText(const std::filesystem::path& file) {
     }
 }
 
-// Every failure, from the JSON text up, is said as "FILE: what".
-template <class Read>
-auto Parse(std::string_view text, const std::filesystem::path& file, Read&& read) {
+std::shared_ptr<const AnimationClip> ControllerClip(const std::string& clip) {
+    try {
+        return AnimationLibrary::LoadClip(clip);
+    } catch (const AnimationFileError& e) {
+        // Said from the controller's side, so the message starts at the file that
+        // was asked for.
+        throw std::runtime_error(e.what());
+    }
+}
+
+bool ReadPlain(const JsonValue& json, std::string stem, AnimationClip& out) {
+    return AnimationClip::ReadPlain(json, std::move(stem), out);
+}
+bool ReadPlain(const JsonValue& json, std::string stem, AnimatorController& out) {
+    return AnimatorController::ReadPlain(json, std::move(stem), ControllerClip, out);
+}
+void Read(const nlohmann::json& json, std::string stem, AnimationClip& out) {
+    out = AnimationClip::FromJson(json, std::move(stem));
+}
+void Read(const nlohmann::json& json, std::string stem, AnimatorController& out) {
+    out = AnimatorController::FromJson(json, std::move(stem), ControllerClip);
+}
+
+// Every failure, from the JSON text up, is said as "FILE: what". Well-formed files are read
+// straight from the JSON tree; the rest go through nlohmann values, whose reader says what is
+// wrong.
+template <class T>
+T Parse(std::string text, const std::filesystem::path& file) {
+    std::optional<JsonDocument> document;
     nlohmann::json json;
     try {
-        json = ParseJsonText(text);
+        document.emplace(std::move(text));
     } catch (const nlohmann::json::exception& e) {
         // Syntax errors, and numbers too large for a double (1e999).
         throw AnimationFileError(file.string() + ": not valid JSON: " + e.what());
     }
+    const std::string stem = file.stem().stem().string();
+    T value;
+    if (ReadPlain(document->Root(), stem, value)) return value;
     try {
-        auto value = read(json, file.stem().stem().string());
+        json = ToJson(document->Root());
+    } catch (const nlohmann::json::exception& e) {
+        throw AnimationFileError(file.string() + ": not valid JSON: " + e.what());
+    }
+    document.reset();
+    try {
+        Read(json, stem, value);
         ReleaseJson(json);
         return value;
     } catch (const AnimationFileError&) {
@@ -68,31 +104,15 @@ auto Parse(std::string_view text, const std::filesystem::path& file, Read&& read
     }
 }
 
-template <class T, class Read>
+template <class T>
 std::shared_ptr<const T> LoadCached(
     std::map<std::string, std::shared_ptr<const T>, std::less<>>& cache,
-    const std::filesystem::path& file, Read&& read) {
+    const std::filesystem::path& file) {
     const std::string key = file.string();
     if (auto found = cache.find(key); found != cache.end()) return found->second;
-    auto loaded = std::make_shared<const T>(Parse(ReadText(file), file, read));
+    auto loaded = std::make_shared<const T>(Parse<T>(ReadText(file), file));
     cache.emplace(key, loaded);
     return loaded;
-}
-
-AnimationClip ReadClip(const nlohmann::json& json, std::string stem) {
-    return AnimationClip::FromJson(json, std::move(stem));
-}
-
-AnimatorController ReadController(const nlohmann::json& json, std::string stem) {
-    return AnimatorController::FromJson(json, std::move(stem), [&](const std::string& clip) {
-        try {
-            return AnimationLibrary::LoadClip(clip);
-        } catch (const AnimationFileError& e) {
-            // Said from the controller's side, so the message starts at the file that
-            // was asked for.
-            throw std::runtime_error(e.what());
-        }
-    });
 }
 
 }  // namespace
@@ -106,21 +126,21 @@ std::filesystem::path AnimationLibrary::ControllerPath(std::string_view name) {
 }
 
 std::shared_ptr<const AnimationClip> AnimationLibrary::LoadClip(std::string_view name) {
-    return LoadCached(Clips(), ClipPath(name), ReadClip);
+    return LoadCached(Clips(), ClipPath(name));
 }
 
 std::shared_ptr<const AnimatorController> AnimationLibrary::LoadController(std::string_view name) {
-    return LoadCached(Controllers(), ControllerPath(name), ReadController);
+    return LoadCached(Controllers(), ControllerPath(name));
 }
 
 AnimationClip AnimationLibrary::ParseClip(std::string_view text,
                                           const std::filesystem::path& file) {
-    return Parse(text, file, ReadClip);
+    return Parse<AnimationClip>(std::string(text), file);
 }
 
 AnimatorController AnimationLibrary::ParseController(std::string_view text,
                                                      const std::filesystem::path& file) {
-    return Parse(text, file, ReadController);
+    return Parse<AnimatorController>(std::string(text), file);
 }
 
 void AnimationLibrary::Clear() {
