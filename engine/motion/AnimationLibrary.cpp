@@ -20,12 +20,26 @@ namespace {
 constexpr std::string_view ClipSuffix = ".clip.json";
 constexpr std::string_view ControllerSuffix = ".controller.json";
 
-std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>>& Clips() {
-    static std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips;
+template <class T>
+struct Cache {
+    std::map<std::string, std::shared_ptr<const T>, std::less<>> byFile;
+    // The same by the names asked for under `root`: a file is asked for by many objects, and
+    // making its path costs more than finding the name.
+    std::map<std::string, std::shared_ptr<const T>, std::less<>> byName;
+    std::filesystem::path::string_type root;
+
+    void Clear() {
+        byFile.clear();
+        byName.clear();
+    }
+};
+
+Cache<AnimationClip>& Clips() {
+    static Cache<AnimationClip> clips;
     return clips;
 }
-std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& Controllers() {
-    static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> all;
+Cache<AnimatorController>& Controllers() {
+    static Cache<AnimatorController> all;
     return all;
 }
 
@@ -105,13 +119,22 @@ T Parse(std::string text, const std::filesystem::path& file) {
 }
 
 template <class T>
-std::shared_ptr<const T> LoadCached(
-    std::map<std::string, std::shared_ptr<const T>, std::less<>>& cache,
-    const std::filesystem::path& file) {
-    const std::string key = file.string();
-    if (auto found = cache.find(key); found != cache.end()) return found->second;
-    auto loaded = std::make_shared<const T>(Parse<T>(ReadText(file), file));
-    cache.emplace(key, loaded);
+std::shared_ptr<const T> LoadCached(Cache<T>& cache, std::string_view name,
+                                    std::string_view suffix) {
+    if (cache.root != Content::Root().native()) {
+        cache.byName.clear();
+        cache.root = Content::Root().native();
+    }
+    if (auto found = cache.byName.find(name); found != cache.byName.end()) return found->second;
+    const std::filesystem::path file = FileOf(name, suffix);
+    std::shared_ptr<const T> loaded;
+    if (auto found = cache.byFile.find(file.native()); found != cache.byFile.end()) {
+        loaded = found->second;
+    } else {
+        loaded = std::make_shared<const T>(Parse<T>(ReadText(file), file));
+        cache.byFile.emplace(file.native(), loaded);
+    }
+    cache.byName.emplace(name, loaded);
     return loaded;
 }
 
@@ -126,11 +149,11 @@ std::filesystem::path AnimationLibrary::ControllerPath(std::string_view name) {
 }
 
 std::shared_ptr<const AnimationClip> AnimationLibrary::LoadClip(std::string_view name) {
-    return LoadCached(Clips(), ClipPath(name));
+    return LoadCached(Clips(), name, ClipSuffix);
 }
 
 std::shared_ptr<const AnimatorController> AnimationLibrary::LoadController(std::string_view name) {
-    return LoadCached(Controllers(), ControllerPath(name));
+    return LoadCached(Controllers(), name, ControllerSuffix);
 }
 
 AnimationClip AnimationLibrary::ParseClip(std::string_view text,
@@ -144,8 +167,8 @@ AnimatorController AnimationLibrary::ParseController(std::string_view text,
 }
 
 void AnimationLibrary::Clear() {
-    Clips().clear();
-    Controllers().clear();
+    Clips().Clear();
+    Controllers().Clear();
 }
 
 }  // namespace Engine
