@@ -90,7 +90,8 @@ Readings ReadControllerBothWays(const std::string& text,
     return r;
 }
 
-// The quick reader takes exactly the files the old one takes, and reads them the same.
+// The quick reader takes the files the old one takes (all but clips of more than 64 objects,
+// which none of these is), and reads them the same.
 void ExpectSameReading(const Readings& r) {
     ASSERT_EQ(r.quick, r.oldDump.has_value());
     if (r.quick) {
