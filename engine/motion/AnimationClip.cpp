@@ -22,9 +22,17 @@ constexpr std::uint16_t GroupMask(int first) {
     return static_cast<std::uint16_t>(7u << first);
 }
 
-ClipChannel ParseChannel(const std::string& text) {
+bool ChannelOf(std::string_view text, ClipChannel& out) {
     for (int i = 0; i < ClipChannelCount; ++i)
-        if (text == ChannelNames[i]) return static_cast<ClipChannel>(i);
+        if (text == ChannelNames[i]) {
+            out = static_cast<ClipChannel>(i);
+            return true;
+        }
+    return false;
+}
+
+ClipChannel ParseChannel(const std::string& text) {
+    if (ClipChannel channel; ChannelOf(text, channel)) return channel;
     std::string known;
     for (const char* name : ChannelNames) known += known.empty() ? name : std::string(", ") + name;
     throw std::runtime_error("unknown property \"" + text + "\" (known: " + known + ")");
@@ -122,6 +130,50 @@ AnimationClip AnimationClip::FromJson(const nlohmann::json& json, std::string na
         clip.length = lastKey;
     }
     return clip;
+}
+
+bool AnimationClip::ReadPlain(const JsonValue& json, std::string name, AnimationClip& out) {
+    // Past this many targets a scan for a track's target costs more than FromJson's map.
+    constexpr std::size_t ScannedTargets = 64;
+    if (!json.IsObject() || !HasOnlyMembers(json, {"length", "loop", "tracks"})) return false;
+    const JsonValue* tracks = json.Find("tracks");
+    if (!tracks || !tracks->IsArray()) return false;
+    AnimationClip clip;
+    clip.name = std::move(name);
+    float lastKey = 0.0f;
+    for (const JsonValue& track : tracks->Items()) {
+        if (!track.IsObject() || !HasOnlyMembers(track, {"path", "property", "keys"})) return false;
+        const JsonValue* path = track.Find("path");
+        const JsonValue* property = track.Find("property");
+        ClipChannel channel;
+        if ((path && !path->IsString()) || !property || !property->IsString() ||
+            !ChannelOf(property->Text(), channel))
+            return false;
+        const std::string_view pathText = path ? path->Text() : std::string_view();
+        ClipTarget* target = nullptr;
+        for (ClipTarget& t : clip.targets)
+            if (t.path == pathText) target = &t;
+        if (!target) {
+            if (clip.targets.size() == ScannedTargets) return false;
+            target = &clip.targets.emplace_back();
+            target->path = pathText;
+        }
+        AnimationCurve& curve = target->curves[static_cast<int>(channel)];
+        if (target->Has(channel) || !ReadPlainCurve(track, curve) || curve.Empty()) return false;
+        lastKey = std::max(lastKey, curve.EndTime());
+        target->channels |= static_cast<std::uint16_t>(1u << static_cast<int>(channel));
+    }
+    const JsonValue* loop = json.Find("loop");
+    if (loop && !loop->IsBool()) return false;
+    clip.loop = loop && loop->Bool();
+    if (const JsonValue* length = json.Find("length")) {
+        if (!ReadPlainFloat(*length, clip.length) || !(clip.length > 0.0f)) return false;
+    } else {
+        if (!(lastKey > 0.0f)) return false;
+        clip.length = lastKey;
+    }
+    out = std::move(clip);
+    return true;
 }
 
 }  // namespace Engine

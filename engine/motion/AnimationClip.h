@@ -63,6 +63,9 @@ public:
     // Reads a clip; throws std::runtime_error naming the member at fault (the caller adds
     // the file).
     static AnimationClip FromJson(const nlohmann::json& json, std::string name);
+    // The same from a file's JSON tree, for the files FromJson takes; false, throwing
+    // nothing, for anything else (FromJson then says what is wrong).
+    static bool ReadPlain(const JsonValue& json, std::string name, AnimationClip& out);
 
     // The time within the clip for a time since the clip started: wrapped for loops, held
     // at the end otherwise.

@@ -80,6 +80,39 @@ Keyframe ReadKey(const nlohmann::json& j, std::size_t index) {
     return k;
 }
 
+// ReadNumber and ReadKey on a file's tree: false where they throw.
+bool ReadPlainNumber(const JsonValue& j, bool tangent, float& out) {
+    if (j.IsNumber()) return ReadPlainFloat(j, out);
+    if (!tangent || !j.IsString()) return false;
+    if (j.Text() == "inf")
+        out = std::numeric_limits<float>::infinity();
+    else if (j.Text() == "-inf")
+        out = -std::numeric_limits<float>::infinity();
+    else
+        return false;
+    return true;
+}
+
+bool ReadPlainKey(const JsonValue& j, Keyframe& k) {
+    if (j.IsArray()) {
+        const auto items = j.Items();
+        if (items.size() != 2 && items.size() != 4) return false;
+        return ReadPlainNumber(items[0], false, k.time) &&
+               ReadPlainNumber(items[1], false, k.value) &&
+               (items.size() == 2 || (ReadPlainNumber(items[2], true, k.inTangent) &&
+                                      ReadPlainNumber(items[3], true, k.outTangent)));
+    }
+    if (!j.IsObject()) return false;
+    const JsonValue* time = j.Find("time");
+    const JsonValue* value = j.Find("value");
+    const JsonValue* in = j.Find("inTangent");
+    const JsonValue* out = j.Find("outTangent");
+    return time && value && ReadPlainNumber(*time, false, k.time) &&
+           ReadPlainNumber(*value, false, k.value) &&
+           (!in || ReadPlainNumber(*in, true, k.inTangent)) &&
+           (!out || ReadPlainNumber(*out, true, k.outTangent));
+}
+
 }  // namespace
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
@@ -164,6 +197,18 @@ AnimationCurve CurveFromJson(const nlohmann::json& json) {
     AnimationCurve curve;
     curve.SetKeys(std::move(read));
     return curve;
+}
+
+bool ReadPlainCurve(const JsonValue& json, AnimationCurve& out) {
+    const JsonValue* keys = &json;
+    if (json.IsObject() && !(keys = json.Find("keys"))) return false;
+    if (!keys->IsArray()) return false;
+    std::vector<Keyframe> read(keys->Size());
+    for (std::size_t i = 0; i < read.size(); ++i)
+        if (!ReadPlainKey(keys->Items()[i], read[i]) || (i > 0 && read[i].time < read[i - 1].time))
+            return false;
+    out.SetKeys(std::move(read));
+    return true;
 }
 
 }  // namespace Engine

@@ -65,11 +65,16 @@ private:
 nlohmann::json CurveToJson(const AnimationCurve& curve);
 // Throws FieldError naming the key and member at fault.
 AnimationCurve CurveFromJson(const nlohmann::json& json);
+// The same from a file's JSON tree; false, throwing nothing, where CurveFromJson throws.
+bool ReadPlainCurve(const JsonValue& json, AnimationCurve& out);
 
 template <>
 struct FieldCodec<AnimationCurve> {
     static void Read(const nlohmann::json& j, AnimationCurve& out, FieldReader&) {
         out = CurveFromJson(j);
+    }
+    static bool ReadPlain(const JsonValue& j, AnimationCurve& out, FieldReader&) {
+        return ReadPlainCurve(j, out);
     }
 };
 

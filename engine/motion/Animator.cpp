@@ -278,4 +278,19 @@ void FieldCodec<std::shared_ptr<const AnimatorController>>::Read(
     }
 }
 
+bool FieldCodec<std::shared_ptr<const AnimatorController>>::ReadPlain(
+    const JsonValue& j, std::shared_ptr<const AnimatorController>& out, FieldReader&) {
+    if (j.IsNull()) {
+        out = nullptr;
+        return true;
+    }
+    if (!j.IsString()) return false;
+    try {
+        out = AnimationLibrary::LoadController(j.Text());
+        return true;
+    } catch (const AnimationFileError&) {
+        return false;
+    }
+}
+
 }  // namespace Engine

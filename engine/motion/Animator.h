@@ -141,6 +141,9 @@ template <>
 struct FieldCodec<std::shared_ptr<const AnimatorController>> {
     static void Read(const nlohmann::json& j, std::shared_ptr<const AnimatorController>& out,
                      FieldReader&);
+    // False for a file that does not load, which Read then names.
+    static bool ReadPlain(const JsonValue& j, std::shared_ptr<const AnimatorController>& out,
+                          FieldReader&);
 };
 
 }  // namespace Engine

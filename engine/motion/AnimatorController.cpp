@@ -148,4 +148,57 @@ AnimatorController AnimatorController::FromJson(const nlohmann::json& json, std:
     return c;
 }
 
+bool AnimatorController::ReadPlain(const JsonValue& json, std::string name,
+                                   const ClipLoader& loadClip, AnimatorController& out) {
+    if (!json.IsObject() || !HasOnlyMembers(json, {"parameters", "defaultState", "states"}))
+        return false;
+    AnimatorController c;
+    c.name = std::move(name);
+    if (const JsonValue* params = json.Find("parameters")) {
+        if (!params->IsObject()) return false;
+        for (const JsonValue& p : params->Items()) {
+            if (!p.IsBool()) return false;
+            c.parameters.push_back({std::string(p.Key()), p.Bool()});
+        }
+    }
+    const JsonValue* states = json.Find("states");
+    if (!states || !states->IsArray() || states->Size() == 0) return false;
+    c.states.reserve(states->Size());
+    for (const JsonValue& s : states->Items()) {
+        if (!s.IsObject() || !HasOnlyMembers(s, {"name", "clip", "when", "speed"})) return false;
+        const JsonValue* stateName = s.Find("name");
+        const JsonValue* clip = s.Find("clip");
+        const JsonValue* speed = s.Find("speed");
+        if (!stateName || !stateName->IsString() || !clip || !clip->IsString()) return false;
+        AnimatorState& state = c.states.emplace_back();
+        state.name = stateName->Text();
+        if (speed && !ReadPlainFloat(*speed, state.speed)) return false;
+        try {
+            state.clip = loadClip(std::string(clip->Text()));
+        } catch (const std::exception&) {
+            return false;
+        }
+        if (const JsonValue* when = s.Find("when")) {
+            if (!when->IsObject()) return false;
+            for (const JsonValue& w : when->Items()) {
+                const int p = c.FindParameter(w.Key());
+                if (p < 0 || !w.IsBool()) return false;
+                state.conditions.push_back({static_cast<std::uint16_t>(p), w.Bool()});
+            }
+        }
+    }
+    if (const JsonValue* def = json.Find("defaultState")) {
+        const int index = def->IsString() ? c.FindState(def->Text()) : -1;
+        if (index < 0) return false;
+        c.defaultState = static_cast<std::size_t>(index);
+    }
+    try {
+        c.Finish();
+    } catch (const std::exception&) {
+        return false;
+    }
+    out = std::move(c);
+    return true;
+}
+
 }  // namespace Engine

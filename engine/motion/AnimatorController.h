@@ -71,6 +71,11 @@ public:
     // naming the member at fault (the caller adds the file).
     static AnimatorController FromJson(const nlohmann::json& json, std::string name,
                                        const ClipLoader& loadClip);
+    // The same from a file's JSON tree, for the files FromJson takes; false, throwing
+    // nothing, for anything else, a clip that does not load included (FromJson then says
+    // what is wrong).
+    static bool ReadPlain(const JsonValue& json, std::string name, const ClipLoader& loadClip,
+                          AnimatorController& out);
 };
 
 }  // namespace Engine

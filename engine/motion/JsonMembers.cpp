@@ -61,4 +61,13 @@ float OptionalNumber(const nlohmann::json& json, const char* member, float fallb
     }
 }
 
+bool HasOnlyMembers(const JsonValue& json, std::initializer_list<std::string_view> known) {
+    for (const JsonValue& member : json.Items()) {
+        bool found = false;
+        for (std::string_view k : known) found = found || member.Key() == k;
+        if (!found) return false;
+    }
+    return true;
+}
+
 }  // namespace Engine

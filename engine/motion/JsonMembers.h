@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/reflect/JsonValue.h"
+
 namespace Engine {
 
 // Throws unless `json` is an object; `what` names it ("a clip").
@@ -20,5 +22,8 @@ std::string OptionalText(const nlohmann::json& json, const char* member,
                          const std::string& fallback);
 bool OptionalBool(const nlohmann::json& json, const char* member, bool fallback);
 float OptionalNumber(const nlohmann::json& json, const char* member, float fallback);
+
+// For the quick readers of a file's JSON tree: false where RequireKnownMembers throws.
+bool HasOnlyMembers(const JsonValue& json, std::initializer_list<std::string_view> known);
 
 }  // namespace Engine
