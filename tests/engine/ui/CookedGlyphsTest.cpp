@@ -13,6 +13,7 @@
 
 #include "engine/io/Content.h"
 #include "engine/ui/Font.h"
+#include "tests/support/GlyphPicture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -20,15 +21,7 @@ using namespace Engine;
 
 namespace {
 
-std::vector<std::uint8_t> Picture(const AtlasGlyph& g) {
-    std::vector<std::uint8_t> out;
-    const Texture& page = *g.texture;
-    for (int y = 0; y < int(g.texels.height); ++y)
-        for (int x = 0; x < int(g.texels.width); ++x)
-            out.push_back(
-                page.Pixels()[(int(g.texels.y) + y) * page.Width() + int(g.texels.x) + x]);
-    return out;
-}
+using TestSupport::Picture;
 
 constexpr int Sizes[] = {16, 37, 253};
 constexpr char32_t Characters[] = {U'A', U'g', U'9', U'!', U'\u00e9'};

@@ -5,21 +5,13 @@
 #include <vector>
 
 #include "engine/ui/Font.h"
+#include "tests/support/GlyphPicture.h"
 
 using namespace Engine;
 
 namespace {
 
-// The texels of a glyph, as they stand on its page now.
-std::vector<std::uint8_t> Picture(const AtlasGlyph& g) {
-    std::vector<std::uint8_t> out;
-    const Texture& page = *g.texture;
-    for (int y = 0; y < int(g.texels.height); ++y)
-        for (int x = 0; x < int(g.texels.width); ++x)
-            out.push_back(
-                page.Pixels()[(int(g.texels.y) + y) * page.Width() + int(g.texels.x) + x]);
-    return out;
-}
+using TestSupport::Picture;
 
 struct SizeCase {
     int pixels;
