@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "engine/core/Rect.h"
+#include "engine/core/SortedTable.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/SortedTable.h"
 
 namespace Engine {
 

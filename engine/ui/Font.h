@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "engine/core/Rect.h"
+#include "engine/core/SortedTable.h"
 #include "engine/io/MappedFile.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/CookedGlyphs.h"
-#include "engine/ui/SortedTable.h"
 
 struct stbtt_fontinfo;
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/ui/SortedTable.h"
+#include "engine/core/SortedTable.h"
 
 namespace Engine {
 namespace {

@@ -16,9 +16,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/backends/gles3/GpuCopies.h"
 #include "engine/backends/gles3/GpuTimer.h"
 #include "engine/core/Color.h"
+#include "engine/core/SortedTable.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/RenderBackend.h"
 
@@ -52,8 +52,8 @@ public:
     void WaitForGpu();
 
     // GPU copies held (tests, leak checks).
-    std::size_t MeshCount() const { return _meshes.size(); }
-    std::size_t TextureCount() const { return _textures.size(); }
+    std::size_t MeshCount() const { return _meshes.Size(); }
+    std::size_t TextureCount() const { return _textures.Size(); }
     // Whether the last frame went through the off-screen target that is scaled into the
     // window, and its size.
     bool UsedOffscreenTarget() const { return _scaled; }
@@ -134,8 +134,8 @@ private:
         GLint screenSize, texture, alphaOnly;
     } _uiUniforms{};
 
-    GpuCopies<GpuMesh> _meshes{256};
-    GpuCopies<GpuTexture> _textures{64};
+    SortedTable<std::uint64_t, GpuMesh> _meshes{256};
+    SortedTable<std::uint64_t, GpuTexture> _textures{64};
     GLuint _instanceBuffer = 0;
     std::vector<Instance> _instances;
     GLuint _uiVao = 0, _uiVertices = 0, _uiIndices = 0;
